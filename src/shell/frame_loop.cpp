@@ -1,0 +1,21 @@
+#include "shell/frame_loop.h"
+
+#include <SFML/Window/Event.hpp>
+
+void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state) {
+    for (;;) {
+        // One event per frame: a close request closes the window, anything else is dropped, and the rest of
+        // the queue waits for later frames.
+        sf::Event event;
+        if (window.pollEvent(event) && event.type == sf::Event::Closed) {
+            window.close();
+        }
+        window.clear(sf::Color::Black);
+        const float show_time = show_clock.getElapsedTime().asSeconds();
+        run_timeline(window, show, state, show_time);
+        window.display();
+        if (show_has_ended(show_time, window)) {
+            return;
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+
+#include "shell/show.h"
+
+constexpr float show_end_time = 172.0f;  // seconds; the first frame at or past it is the last
+
+// The frame loop's end test, after the frame has been presented: the show's end time is checked first,
+// and the window is only asked whether it is open when the end time has not been reached.
+template <typename Window>
+bool show_has_ended(float show_time, Window& window) {
+    if (show_time >= show_end_time) {
+        return true;
+    }
+    return !window.isOpen();
+}
+
+// Runs frames until the show's end time has been presented or the window has been closed.
+void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state);

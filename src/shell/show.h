@@ -1,0 +1,26 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <functional>
+
+struct PictureCatalogue;
+struct ModelStore;
+
+// The long-lived objects every frame draws with; they are owned by whoever ran the start-up.
+struct ShowAssets {
+    PictureCatalogue& pictures;
+    ModelStore& models;
+    sf::Text& dial_text;
+    sf::Text& caption_text;
+    std::function<void()> play_cq;  // starts the radio call; the live show plays cq_sound
+};
+
+// What the show carries from one frame to the next.
+struct ShowState {
+    int spin_angle = 0;      // degrees, 0 to 359, stepped once per frame
+    bool cq_played = false;  // set when the radio call has been started
+};
+
+// Draws one frame of the show at `show_time` into `target`, block by block in layering order.
+void run_timeline(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time);

@@ -1,0 +1,66 @@
+#include "shell/startup.h"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "engine3d/model_store.h"
+
+namespace {
+
+constexpr int font_pause_ms = 3000;  // the wait after a font that did not load
+
+}  // namespace
+
+StartupOutcome load_show(ShowResources& show, std::ostream& out) {
+    if (!show.cq_buffer.loadFromFile("filez/CQ.wav")) {
+        return StartupOutcome::cq_missing;
+    }
+    show.cq_sound.setBuffer(show.cq_buffer);
+
+    show.models = allocate_model_store(out);
+    if (show.models == nullptr) {
+        return StartupOutcome::store_exhausted;
+    }
+
+    if (!show.show_font.loadFromFile("filez/commodore.ttf")) {
+        out << "FONT NOT LOADED" << std::endl;
+        std::this_thread::sleep_for(std::chrono::milliseconds(font_pause_ms));
+        return StartupOutcome::asset_missing;
+    }
+    show.dial_text.setFont(show.show_font);
+    show.dial_text.setString("Hello world");
+    show.dial_text.setCharacterSize(24);
+    show.dial_text.setFillColor(sf::Color::White);
+
+    if (!load_picture_catalogue(show.pictures, out)) {
+        return StartupOutcome::asset_missing;
+    }
+
+    show.caption_text.setFont(show.show_font);
+
+    if (!show.music.openFromFile("filez/IGNITION_VAVAR-fine.ogg")) {
+        out << "NOT LOADED" << std::endl;
+        return StartupOutcome::asset_missing;
+    }
+
+    load_show_models(*show.models);
+    return StartupOutcome::ready;
+}
+
+int exit_status(StartupOutcome outcome) {
+    switch (outcome) {
+        case StartupOutcome::ready:
+            return 0;
+        case StartupOutcome::cq_missing:
+            return -1;
+        case StartupOutcome::store_exhausted:
+        case StartupOutcome::asset_missing:
+            return 1;
+    }
+    return 1;
+}
+
+ShowAssets show_assets(ShowResources& show) {
+    return ShowAssets{show.pictures, *show.models, show.dial_text, show.caption_text, [&show] { show.cq_sound.play(); }};
+}

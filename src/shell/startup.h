@@ -1,0 +1,41 @@
+#pragma once
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <iosfwd>
+
+#include "shell/show.h"
+#include "sprites/picture_catalogue.h"
+
+// Everything the show loads after its window, as members in creation order, so that they are released in
+// reverse order of creation. The model store is not among them: it lives until the process ends.
+struct ShowResources {
+    sf::SoundBuffer cq_buffer;
+    sf::Sound cq_sound;
+    ModelStore* models = nullptr;
+    sf::Font show_font;
+    sf::Text dial_text;
+    PictureCatalogue pictures;
+    sf::Text caption_text;
+    sf::Music music;
+};
+
+enum class StartupOutcome {
+    ready,            // everything is loaded; the music is opened but not started
+    cq_missing,       // the radio call did not load; nothing was written
+    store_exhausted,  // a model store allocation failed; its message was written
+    asset_missing,    // the font, a picture or the music did not load; its message was written, its wait done
+};
+
+// Runs the loading steps of start-up, from the radio call to the ten models, from "filez/" under the working
+// directory. Failure lines go to `out`, each flushed. Stops at the first failure.
+StartupOutcome load_show(ShowResources& show, std::ostream& out);
+
+// The process exit status that ends a start-up with this outcome.
+int exit_status(StartupOutcome outcome);
+
+// The frame loop's view of the loaded show.
+ShowAssets show_assets(ShowResources& show);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <iosfwd>
+
+// The thirty pictures of the show, each a texture and one sprite bound to it, reachable by name.
+// Members stand in load order, so they are released in reverse order of creation.
+struct PictureCatalogue {
+    sf::Texture texture_morse_code;
+    sf::Sprite sprite_morse_code;
+    sf::Texture texture_dance_tree;
+    sf::Sprite sprite_dance_tree;
+    sf::Texture texture_gizmo;
+    sf::Sprite sprite_gizmo;
+    sf::Texture texture_vortan_19;
+    sf::Sprite sprite_vortan_19;
+    sf::Texture texture_vortan_20;
+    sf::Sprite sprite_vortan_20;
+    sf::Texture texture_qbx_1;
+    sf::Sprite sprite_qbx_1;
+    sf::Texture texture_qbx_2;
+    sf::Sprite sprite_qbx_2;
+    sf::Texture texture_qbx_3;
+    sf::Sprite sprite_qbx_3;
+    sf::Texture texture_qbx_4;
+    sf::Sprite sprite_qbx_4;
+    sf::Texture texture_qbx_5;
+    sf::Sprite sprite_qbx_5;
+    sf::Texture texture_qbx_6;
+    sf::Sprite sprite_qbx_6;
+    sf::Texture texture_qbx_7;
+    sf::Sprite sprite_qbx_7;
+    sf::Texture texture_qbx_8;
+    sf::Sprite sprite_qbx_8;
+    sf::Texture texture_karate_01;
+    sf::Sprite sprite_karate_01;
+    sf::Texture texture_karate_02;
+    sf::Sprite sprite_karate_02;
+    sf::Texture texture_karate_03;
+    sf::Sprite sprite_karate_03;
+    sf::Texture texture_karate_04;
+    sf::Sprite sprite_karate_04;
+    sf::Texture texture_QBX_kurczak;
+    sf::Sprite sprite_QBX_kurczak;
+    sf::Texture texture_qbx_9;
+    sf::Sprite sprite_qbx_9;
+    sf::Texture texture_QBX_bramblet;
+    sf::Sprite sprite_QBX_bramblet;
+    sf::Texture texture_QBX_beatbitch;
+    sf::Sprite sprite_QBX_beatbitch;
+    sf::Texture texture_qbx_PWML;
+    sf::Sprite sprite_qbx_PWML;
+    sf::Texture texture_vortan_cow;
+    sf::Sprite sprite_vortan_cow;
+    sf::Texture texture_Amiga500PLUS;
+    sf::Sprite sprite_Amiga500PLUS;
+    sf::Texture texture_vortan;
+    sf::Sprite sprite_vortan;
+    sf::Texture texture_C64;
+    sf::Sprite sprite_C64;
+    sf::Texture texture_Atari_Falcon;
+    sf::Sprite sprite_Atari_Falcon;
+    sf::Texture texture_Amiga_ball;
+    sf::Sprite sprite_Amiga_ball;
+    sf::Texture texture_background1;
+    sf::Sprite sprite_background1;
+    sf::Texture texture_spectrum;
+    sf::Sprite sprite_spectrum;
+};
+
+// Loads the thirty pictures in catalogue order and sets up their sprites. On the first picture that fails
+// it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures
+// after it are not opened.
+bool load_picture_catalogue(PictureCatalogue& pictures, std::ostream& out);

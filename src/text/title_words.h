@@ -1,0 +1,7 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+// Block F: the two title lines and the beat words.
+void draw_title_and_beat_words(sf::RenderTarget& target, sf::Text& caption_text, float show_time);

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up everything that is missing, builds with warnings as errors, and runs every test
+# on a virtual display with silent sound. Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+cd "$root"
+scripts/install-deps.sh
+scripts/build.sh build-test -DIGNITE_WERROR=ON
+# No sound card is assumed: OpenAL Soft mixes into nothing, in real time.
+export ALSOFT_DRIVERS=null
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,102 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+double monotonic_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& dir,
+                           const std::vector<std::string>& env) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    started_ = monotonic_seconds();
+    pid_     = fork();
+    if (pid_ < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid_ == 0) {
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        if (chdir(dir.c_str()) != 0) {
+            _exit(126);
+        }
+        for (const std::string& entry : env) {
+            const auto eq = entry.find('=');
+            const std::string name = entry.substr(0, eq);
+            if (eq + 1 == entry.size()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), entry.substr(eq + 1).c_str(), 1);
+            }
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv) {
+            args.push_back(const_cast<char*>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    out_fd_ = pipe_fds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (out_fd_ >= 0) {
+        close(out_fd_);
+    }
+}
+
+ProgramResult ChildProcess::wait(double timeout_seconds) {
+    ProgramResult result;
+    char buffer[4096];
+    bool open = true;
+    while (open) {
+        const double left = started_ + timeout_seconds - monotonic_seconds();
+        if (left <= 0) {
+            result.timed_out = true;
+            kill(pid_, SIGKILL);
+            break;
+        }
+        pollfd fd{out_fd_, POLLIN, 0};
+        const int ready = poll(&fd, 1, static_cast<int>(left * 1000) + 1);
+        if (ready > 0) {
+            const ssize_t got = read(out_fd_, buffer, sizeof buffer);
+            if (got > 0) {
+                result.out.append(buffer, static_cast<size_t>(got));
+            } else {
+                open = false;  // the program closed its output, which it does when it ends
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    result.seconds = monotonic_seconds() - started_;
+    pid_           = -1;
+    if (WIFEXITED(status)) {
+        result.exit_status = WEXITSTATUS(status);
+    }
+    return result;
+}
+
+ProgramResult run_program(const std::vector<std::string>& argv, const std::string& dir, double timeout_seconds,
+                          const std::vector<std::string>& env) {
+    ChildProcess child(argv, dir, env);
+    return child.wait(timeout_seconds);
+}

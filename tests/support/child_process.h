@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// What a finished program left behind.
+struct ProgramResult {
+    int exit_status = -1;     // 0 to 255, or -1 when it was killed by a signal
+    bool timed_out = false;   // killed because it ran past its time limit
+    std::string out;          // everything it wrote to standard output
+    double seconds = 0;       // wall time from start to exit
+};
+
+// A program started in a folder of its own, with its standard output captured.
+class ChildProcess {
+public:
+    // `env` entries ("NAME=value") are added to this process's environment; "NAME=" removes NAME.
+    ChildProcess(const std::vector<std::string>& argv, const std::string& dir,
+                 const std::vector<std::string>& env = {});
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    // Waits for the program to end, killing it once `timeout_seconds` have passed since it started.
+    ProgramResult wait(double timeout_seconds);
+
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_fd_ = -1;
+    double started_ = 0;
+};
+
+// Starts a program and waits for it.
+ProgramResult run_program(const std::vector<std::string>& argv, const std::string& dir, double timeout_seconds,
+                          const std::vector<std::string>& env = {});
+
+// Seconds on a steady clock.
+double monotonic_seconds();

@@ -1,0 +1,34 @@
+#include "scratch_show.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string repository_assets() { return std::string(IGNITE_SOURCE_DIR) + "/filez"; }
+
+ScratchShow::ScratchShow() {
+    std::string pattern = (fs::temp_directory_path() / "ignite-show-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch folder");
+    }
+    dir_ = pattern;
+    fs::create_directory(fs::path(dir_) / "filez");
+    for (const auto& entry : fs::directory_iterator(repository_assets())) {
+        fs::create_symlink(entry.path(), fs::path(dir_) / "filez" / entry.path().filename());
+    }
+}
+
+ScratchShow::~ScratchShow() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+}
+
+void ScratchShow::remove_asset(const std::string& name) { fs::remove(fs::path(dir_) / "filez" / name); }
+
+void ScratchShow::write_asset(const std::string& name, const std::string& content) {
+    remove_asset(name);
+    std::ofstream(fs::path(dir_) / "filez" / name, std::ios::binary) << content;
+}

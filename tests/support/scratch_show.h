@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// A scratch working folder for running the show, with a "filez/" that links to the repository's assets.
+// Tests take files away or replace them to see how the show reacts. The folder is removed afterwards.
+class ScratchShow {
+public:
+    ScratchShow();
+    ScratchShow(const ScratchShow&) = delete;
+    ScratchShow& operator=(const ScratchShow&) = delete;
+    ~ScratchShow();
+
+    const std::string& dir() const { return dir_; }
+
+    // Removes "filez/NAME" from the scratch folder.
+    void remove_asset(const std::string& name);
+    // Replaces "filez/NAME" with a file holding `content`.
+    void write_asset(const std::string& name, const std::string& content);
+
+private:
+    std::string dir_;
+};
+
+// The repository's own asset folder.
+std::string repository_assets();

@@ -1,0 +1,73 @@
+// send-close-request TITLE [SECONDS]: asks the window titled TITLE to close, as a window manager's close
+// button does (a WM_DELETE_WINDOW client message), waiting up to SECONDS (default 10) for it to appear.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+Window find_window(Display* display, Window parent, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) && name != nullptr) {
+        const bool match = std::strcmp(name, title) == 0;
+        XFree(name);
+        if (match) {
+            return parent;
+        }
+    }
+    Window root_return, parent_return;
+    Window* children = nullptr;
+    unsigned count   = 0;
+    Window found     = 0;
+    if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            found = find_window(display, children[i], title);
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: send-close-request TITLE [SECONDS]\n");
+        return 2;
+    }
+    const double limit = argc > 2 ? std::atof(argv[2]) : 10.0;
+    Display* display   = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "send-close-request: no display\n");
+        return 1;
+    }
+    Window target = 0;
+    for (double waited = 0; target == 0 && waited <= limit; waited += 0.05) {
+        target = find_window(display, DefaultRootWindow(display), argv[1]);
+        if (target == 0) {
+            usleep(50000);
+        }
+    }
+    if (target == 0) {
+        std::fprintf(stderr, "send-close-request: no window titled \"%s\"\n", argv[1]);
+        return 1;
+    }
+    XEvent event{};
+    event.xclient.type         = ClientMessage;
+    event.xclient.window       = target;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format       = 32;
+    event.xclient.data.l[0]    = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1]    = CurrentTime;
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+    return 0;
+}

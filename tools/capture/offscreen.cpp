@@ -1,0 +1,20 @@
+#include "offscreen.h"
+
+#include <cmath>
+
+int steady_spin_angle(double seconds) {
+    const long frame = std::lround(seconds * capture_fps);
+    return static_cast<int>((frame + 1) % 360);
+}
+
+float frame_show_time(double seconds) { return static_cast<float>(seconds); }
+
+void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle) {
+    ShowState state;
+    // The timeline steps the angle once before the bars read it.
+    state.spin_angle = (spin_angle + 359) % 360;
+    state.cq_played  = true;  // a single frame makes no sound
+    target.clear(sf::Color::Black);
+    run_timeline(target, show, state, show_time);
+    target.display();
+}
