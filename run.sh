@@ -10,7 +10,12 @@ if [[ ! -e /dev/snd ]] && [[ -z "${ALSOFT_DRIVERS:-}" ]]; then
     export ALSOFT_DRIVERS=null
 fi
 if [[ -z "${DISPLAY:-}" ]]; then
-    echo "No display here: the show plays on a virtual display (Xvfb) that nobody can see."
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" ./build/ignite
+    # Nobody could watch a live show here, so render it to a video file instead, frame by frame with its
+    # sound, on a virtual display (the renderer needs one even offscreen).
+    mkdir -p out
+    echo "No display here: rendering the show to out/ignite.mp4 instead of playing it live."
+    xvfb-run -a -s "-screen 0 1920x1080x24" ./build/ignite-capture video --out out/ignite.mp4
+    echo "The show is in $root/out/ignite.mp4"
+    exit 0
 fi
 exec ./build/ignite
