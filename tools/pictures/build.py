@@ -121,6 +121,9 @@ def contact_sheet(images):
 def build_all():
     """Every output file as {relative path: bytes}."""
     outputs, images = {}, []
+    # read every source first, so that a broken one stops the build before anything is drawn
+    karate.load_poses()
+    scenes.load_morse()
     for entry in CATALOGUE:
         image = render(entry)
         images.append((entry, image))

@@ -13,8 +13,12 @@ def background():
     w, h = 1920, 2261
     horizon = 1990
     cv = Canvas(w, h)
+    # Rows 0 to 1622 pass under the flashing beat words while the picture climbs; they stay dark enough
+    # for pure red text (4.5:1). The horizon below them is only seen once no word flashes any more.
+    words_end = 1640
     cv.rect(0, 0, w, h, linear(0, 0, 0, horizon, [(0, (0.016, 0.016, 0.05, 1)), (0.55, (0.03, 0.02, 0.075, 1)),
-                                                   (0.8, (0.05, 0.02, 0.09, 1)), (1, (0.16, 0.04, 0.2, 1))]),
+                                                   (words_end / horizon, (0.04, 0.02, 0.08, 1)),
+                                                   (1, (0.16, 0.04, 0.2, 1))]),
             outline=False)
     # stars, dim enough to stay under the beat words
     rng = Rng(1988)
@@ -50,8 +54,8 @@ def background():
     for k in range(7):
         y = horizon - 40 - k * 38
         cv.rect(600, y, 720, 8 + (6 - k) * 2.2, (0.05, 0.02, 0.09, 1), outline=False)
-    glow = radial(960, horizon, 900, [(0, (0.9, 0.3, 0.4, 0.35)), (1, (0.9, 0.3, 0.4, 0.0))])
-    ctx.rectangle(0, horizon - 500, w, 500)
+    glow = radial(960, horizon, horizon - words_end, [(0, (0.9, 0.3, 0.4, 0.35)), (1, (0.9, 0.3, 0.4, 0.0))])
+    ctx.rectangle(0, words_end, w, horizon - words_end)
     ctx.set_source(glow)
     ctx.fill()
     ctx.restore()
@@ -108,8 +112,8 @@ def dance_tree():
         cv.ellipse(x, y, 7, 4, "pink", outline=False)
     # the hill: pure black, so the grey note lines at the bottom keep all the contrast they can have
     def hill(c):
-        c.move_to(0, 900)
-        c.curve_to(500, 860, 900, 800, 1380, 790)
+        c.move_to(0, 826)
+        c.curve_to(500, 816, 900, 796, 1380, 790)
         c.curve_to(1650, 786, 1800, 810, 1920, 830)
         c.line_to(1920, 1080)
         c.line_to(0, 1080)
