@@ -128,33 +128,34 @@ def dance_tree():
 
 
 def load_morse():
-    """The closing message and the Morse alphabet it is keyed in, from morse.txt."""
+    """The rows of the closing call and the Morse alphabet they are keyed in, from morse.txt."""
     path = os.path.join(ASSETS, "morse.txt")
-    table, message = {}, None
+    table, rows = {}, []
     with open(path, encoding="ascii") as f:
         for number, line in enumerate(f, 1):
             line = line.split("#", 1)[0].rstrip()
             if not line.strip():
                 continue
             key, _, value = line.partition(" ")
-            if key == "message":
-                message = value.strip()
+            if key == "message" and value.strip():
+                rows.append(value.strip())
             elif len(key) == 1 and value.strip() and set(value.strip()) <= {".", "-"}:
                 table[key] = value.strip()
             else:
                 fatal("%s:%d: expected 'message TEXT' or a character and its dots and dashes" % (path, number))
-    if message is None:
+    if not rows:
         fatal("%s: no message line" % path)
-    for ch in message:
+    for ch in "".join(rows):
         if ch != " " and ch not in table:
             fatal("%s: the message uses %r, which has no Morse code" % (path, ch))
-    return message, table
+    return rows, table
 
 
 def morse_units(message, table):
-    """Keys a message as (start, length) marks in Morse units: dot 1, dash 3, gaps 1, 3 and 7."""
+    """Keys a message as (start, length, letter) marks in Morse units (dot 1, dash 3; gaps 1, 3 and 7)
+    and returns them with the message's whole length; letter is set on the first mark of each letter."""
     marks, t = [], 0
-    words = message.split(" ")
+    words = message.split()
     for wi, word in enumerate(words):
         for ci, ch in enumerate(word):
             for si, sym in enumerate(table[ch]):
@@ -183,7 +184,7 @@ def morse_code():
         x, y = rng.uniform(1520, w), rng.uniform(0, 1000)
         r = rng.uniform(0.8, 2.0)
         cv.ellipse(x, y, r, r, (0.7, 0.7, 0.8, rng.uniform(0.3, 0.8)), outline=False)
-    # the mast: a lattice tower with a red light, sending rings of signal to the right
+    # the mast: a lattice tower with a red light, sending rings of signal
     top, base, half = (1740, 120), 1080, 70
     for k in range(3):
         cv.ellipse(1740, 120, 60 + k * 70, 60 + k * 70, None, outline=(0.36, 0.82, 0.81, 0.5 - k * 0.14), width=6)
@@ -201,20 +202,24 @@ def morse_code():
     cv.ellipse(top[0], top[1] - 14, 40, 40, radial(top[0], top[1] - 14, 40, [(0, (1, 0.3, 0.2, 0.8)),
                                                                            (1, (1, 0.3, 0.2, 0))]), outline=False)
     cv.ellipse(top[0], top[1] - 14, 11, 11, "red", outline=False)
-    # the call, keyed across the free band
-    message, table = load_morse()
-    marks, units = morse_units(message, table)
-    left, right, band_y = 60, 1560, 680
-    unit = (right - left) / units
-    for start, length, letter in marks:
-        x0 = left + start * unit
-        x1 = x0 + length * unit
-        glow = radial((x0 + x1) / 2, band_y, unit * 2.4, [(0, (0.95, 0.55, 0.2, 0.45)), (1, (0.95, 0.55, 0.2, 0))])
-        cv.rect(x0 - unit, band_y - unit * 1.4, x1 - x0 + 2 * unit, unit * 2.8, glow, outline=False)
-        cv.rect(x0 + 1, band_y - 13, x1 - x0 - 2, 26, "yellow", outline=False, radius=12)
-        if letter:
-            pixel_text(cv, letter, x0, band_y + 32, 3, "cyan")
-    cv.line([(left, band_y + 76), (right, band_y + 76)], (0.36, 0.82, 0.81, 0.35), 2)
+    # the call, keyed row by row across the free band, all rows on one unit so dots match
+    rows, table = load_morse()
+    keyed = [morse_units(row, table) for row in rows]
+    left, right, band_top, band_bottom = 60, 1560, 622, 768
+    unit = (right - left) / max(length for _, length in keyed)
+    pitch = (band_bottom - band_top) / len(rows)
+    height = min(unit, pitch * 0.3)
+    for r, (marks, _) in enumerate(keyed):
+        y = band_top + pitch * r + height
+        for start, length, letter in marks:
+            x0 = left + start * unit
+            x1 = x0 + length * unit
+            for spread, alpha in ((9, 0.12), (5, 0.25)):
+                cv.rect(x0 + 1 - spread, y - height / 2 - spread, x1 - x0 - 2 + 2 * spread, height + 2 * spread,
+                        (0.95, 0.55, 0.2, alpha), outline=False, radius=height / 2 + spread - 0.5)
+            cv.rect(x0 + 1, y - height / 2, x1 - x0 - 2, height, "yellow", outline=False, radius=height / 2 - 0.5)
+            if letter:
+                pixel_text(cv, letter, x0, y + height, 2, "cyan")
     return cv.image(alpha=False)
 
 
