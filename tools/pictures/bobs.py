@@ -301,49 +301,50 @@ def draw_tower(cv):
 
 
 def chequered_ball():
-    """A red-and-white chequered ball, tilted, lit from the upper left; rendered per pixel at 2x."""
+    """A red-and-white chequered ball, tilted, lit from the upper left; rendered per pixel at 2x in the
+    ball's own square, then boxed down."""
     scale = 2
-    w, h = BOB_W * scale, BOB_H * scale
-    r = 440 * scale
-    cx, cy = w / 2, h / 2
-    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
-    nx = (x + 0.5 - cx) / r
-    ny = (y + 0.5 - cy) / r
+    radius = 440
+    size = 2 * radius + 8  # the ball's square, with a margin for the antialiased rim
+    n = size * scale
+    r = radius * scale
+    y, x = np.mgrid[0:n, 0:n].astype(np.float32)
+    nx = (x + 0.5 - n / 2) / r
+    ny = (y + 0.5 - n / 2) / r
     d2 = nx * nx + ny * ny
     inside = d2 <= 1.0
     nz = np.sqrt(np.clip(1.0 - d2, 0.0, 1.0))
-    tilt = math.radians(22.0)
-    spin = math.radians(12.0)
-    # rotate the surface point about the view axis (tilt) and the vertical axis (spin)
+    tilt, spin = math.radians(22.0), math.radians(12.0)
+    # turn the surface point about the view axis (tilt), then about the vertical axis (spin)
     px = nx * math.cos(tilt) + ny * math.sin(tilt)
     py = -nx * math.sin(tilt) + ny * math.cos(tilt)
     qx = px * math.cos(spin) + nz * math.sin(spin)
     qz = -px * math.sin(spin) + nz * math.cos(spin)
     lon = np.arctan2(qx, qz)
     lat = np.arcsin(np.clip(py, -1.0, 1.0))
-    cells = (np.floor(lon / (math.pi / 8)) + np.floor(lat / (math.pi / 8))).astype(np.int64) % 2
-    red = np.array(rgb("red")[:3]) * 255
-    white = np.array(rgb("white")[:3]) * 255
+    cells = (np.floor(lon / (math.pi / 8)) + np.floor(lat / (math.pi / 8))).astype(np.int32) % 2
+    red = np.array(rgb("red")[:3], np.float32) * 255
+    white = np.array(rgb("white")[:3], np.float32) * 255
     base = np.where(cells[..., None] == 0, red, white)
-    light = np.array([-0.45, -0.55, 0.70])
+    light = np.array([-0.45, -0.55, 0.70], np.float32)
     light /= np.linalg.norm(light)
     lambert = np.clip(nx * light[0] + ny * light[1] + nz * light[2], 0.0, 1.0)
     shade = 0.55 + 0.45 * lambert
-    spec = np.clip(lambert, 0, 1) ** 40 * 0.6
+    spec = lambert ** 40 * 0.6
     colour = np.clip(base * shade[..., None] + spec[..., None] * 255, 0, 255)
-    # ink rim
     rim = (d2 > (1.0 - 36.0 * scale / r)) & inside
-    ink = np.array(rgb("ink")[:3]) * 255
-    colour[rim] = ink
-    alpha = np.where(inside, 255.0, 0.0)
+    colour[rim] = np.array(rgb("ink")[:3], np.float32) * 255
+    alpha = np.where(inside, np.float32(255.0), np.float32(0.0))
     rgba = np.dstack([colour * (alpha[..., None] / 255.0), alpha])
     # box filter down to the final size: premultiplied average, then un-premultiply
-    small = rgba.reshape(BOB_H, scale, BOB_W, scale, 4).mean(axis=(1, 3))
+    small = rgba.reshape(size, scale, size, scale, 4).mean(axis=(1, 3))
     a = small[..., 3]
-    out = np.zeros((BOB_H, BOB_W, 4), np.uint8)
+    square = np.zeros((size, size, 4), np.uint8)
     safe = np.where(a == 0, 1, a)
     for i in range(3):
-        out[..., i] = np.where(a == 0, 0, np.clip(np.rint(small[..., i] * 255.0 / safe), 0, 255))
-    out[..., 3] = np.rint(a)
+        square[..., i] = np.where(a == 0, 0, np.clip(np.rint(small[..., i] * 255.0 / safe), 0, 255))
+    square[..., 3] = np.rint(a)
+    out = np.zeros((BOB_H, BOB_W, 4), np.uint8)
+    top, left = BOB_H // 2 - size // 2, BOB_W // 2 - size // 2
+    out[top:top + size, left:left + size] = square
     return Image.fromarray(out, "RGBA")
-

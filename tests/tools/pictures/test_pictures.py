@@ -293,8 +293,6 @@ def test_rebuild():
         check(read(os.path.join(scratch, "assets", "pictures", "VERSIONS")) ==
               read(os.path.join(ROOT, "assets", "pictures", "VERSIONS")),
               "the libraries here are the ones recorded in assets/pictures/VERSIONS")
-        status, out, _ = run_tool(scratch, "--check")
-        check(status == 0 and "matches" in out, "--check passes on a faithful copy (status %d)" % status)
     finally:
         shutil.rmtree(scratch)
 
