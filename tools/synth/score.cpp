@@ -60,11 +60,12 @@ std::optional<double> parse_number(const std::string& text) {
     return value;
 }
 
+// A comment starts with a word that starts with '#'; inside a note name '#' is a sharp.
 std::vector<std::string> split_words(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream       in(line.substr(0, line.find('#')));
+    std::istringstream       in(line);
     std::string              word;
-    while (in >> word) {
+    while (in >> word && word[0] != '#') {
         words.push_back(word);
     }
     return words;
@@ -294,6 +295,14 @@ private:
                 read_ramp(w, section.levels);
             } else if (w[0] == "sweep") {
                 read_ramp(w, section.sweeps);
+            } else if (w[0] == "|") {
+                if (section.tracks.empty() || w.size() == 1) {
+                    fail("\"|\" continues a channel's patterns, but there is no channel above or no pattern");
+                    continue;
+                }
+                for (std::size_t i = 1; i < w.size(); ++i) {
+                    section.tracks.back().patterns.push_back(pattern_index(w[i]));
+                }
             } else {
                 Track track;
                 track.instrument = instrument_index(w[0]);

@@ -3,7 +3,7 @@
 // The song as the score file writes it: instruments, patterns of rows, sections that lay patterns
 // over a stretch of time (the order list), and single hits at absolute times.
 //
-// Score format, one statement a line, '#' starts a comment:
+// Score format, one statement a line; a word starting with '#' starts a comment:
 //
 //   song                          settings of the whole song, up to "end":
 //     length SECONDS  seed N  loudness LUFS  ceiling DBFS  fade FROM TO
@@ -13,6 +13,7 @@
 //   section NAME from S to S bars N
 //     INSTRUMENT PATTERN...       the patterns that channel plays, repeated to fill the bars;
 //                                 "rest" is an empty bar
+//     | PATTERN...                continues the patterns of the channel above
 //     level INSTRUMENT DB [DB]    channel level over the section, ramped from the first to the second
 //     sweep INSTRUMENT OCT [OCT]  channel filter offset in octaves, ramped likewise
 //   end

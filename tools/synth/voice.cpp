@@ -8,6 +8,7 @@ namespace {
 
 constexpr float formant_gains[3] = {1.0f, 0.7f, 0.4f};  // first formant loudest, as in a voice
 constexpr float formant_resonance = 0.93f;               // narrow enough to sound like a vowel
+constexpr float shortest_attack   = 0.0003f;             // s; a note that starts at full level clicks
 
 }  // namespace
 
@@ -19,7 +20,7 @@ void Voice::start(const NoteStart& note, const ChannelControl& channel, int chan
     age_           = 0;
     until_control_ = 0;
     level_         = 0;
-    attack_step_   = patch_->attack > 0 ? 1.0f / (patch_->attack * sample_rate) : 1.0f;
+    attack_step_   = 1.0f / (std::fmax(patch_->attack, shortest_attack) * sample_rate);
     decay_coef_    = smoothing_coefficient(patch_->decay);
     release_coef_  = smoothing_coefficient(patch_->release);
     // Every note starts its oscillators at the same point, so a note sounds the same wherever it falls.
