@@ -32,8 +32,8 @@ std::string torus_obj(int rings, int segments) {
                 << " " << 150 * std::sin(v) << "\n";
         }
     }
-    const char* const materials[] = {"usemtl mat_1_singlesided_0", "usemtl mat_2_doublesided_0",
-                                     "usemtl mat_3_line_0", "usemtl mat_1_singlebob_0"};
+    const char* const materials[] = {"usemtl mat_1_singlesided_0", "usemtl mat_2_doublesided_0", "usemtl mat_3_line_0",
+                                     "usemtl mat_1_singlebob_0"};
     for (int i = 0; i < rings; ++i) {
         obj << materials[i % 4] << "\n";
         for (int j = 0; j < segments; ++j) {
@@ -61,8 +61,8 @@ void frame_pipeline_2000_faces(benchmark::State& state) {
         return;
     }
     float show_time = 30.0f;
-    long passes = 0;
-    long swaps  = 0;
+    long passes     = 0;
+    long swaps      = 0;
     for (auto _ : state) {
         show_time += static_cast<float>(state.range(0)) / 60.0f;
         const Rotation rotation = prepare_rotation(44 * show_time, 63 * show_time, 46 * show_time);

@@ -97,10 +97,9 @@ void mark_visible_faces(FaceTable& faces, FaceTable& normal_faces, const PointTa
                 break;
             case FaceKind::singlesided:
                 // A front face needs three vertices to have a side at all.
-                visible = face.vertex_count >= 3 &&
-                                  winding_value(screen_of(projected_points, face.indices[0]),
-                                                screen_of(projected_points, face.indices[1]),
-                                                screen_of(projected_points, face.indices[2])) < 0.0f
+                visible = face.vertex_count >= 3 && winding_value(screen_of(projected_points, face.indices[0]),
+                                                                  screen_of(projected_points, face.indices[1]),
+                                                                  screen_of(projected_points, face.indices[2])) < 0.0f
                               ? 1
                               : 0;
                 break;

@@ -24,9 +24,9 @@ namespace {
 // (cowX, glenz, multiglenz) first, then demo_commodore, amigas, multi, atari_ok, gizmo, dancing_tree, end_object3.
 constexpr int allocation_order[show_model_count] = {2, 3, 4, 5, 6, 0, 7, 8, 1, 9};
 
-const char* const out_of_memory         = "Error: out of memory.";
-const char* const out_of_memory_table   = "Error: out of memory vt_n.";  // the rotated-normal table itself
-const char* const out_of_memory_entry   = "Error: out of memory _n.";    // one entry of the rotated-normal table
+const char* const out_of_memory       = "Error: out of memory.";
+const char* const out_of_memory_table = "Error: out of memory vt_n.";  // the rotated-normal table itself
+const char* const out_of_memory_entry = "Error: out of memory _n.";    // one entry of the rotated-normal table
 
 // A point table whose records come in one block, as the models' vertices and normals do.
 bool allocate_point_block(PointTable& table, int capacity, StoreMemory& memory) {
@@ -43,8 +43,8 @@ bool allocate_point_block(PointTable& table, int capacity, StoreMemory& memory) 
 }
 
 bool allocate_faces(FaceTable& table, int capacity, StoreMemory& memory) {
-    table.entries  = memory.take<Face*>(capacity);
-    Face* records  = table.entries == nullptr ? nullptr : memory.take<Face>(capacity);
+    table.entries = memory.take<Face*>(capacity);
+    Face* records = table.entries == nullptr ? nullptr : memory.take<Face>(capacity);
     if (records == nullptr) {
         return false;
     }
@@ -87,7 +87,9 @@ const char* allocate_rotated_normals(PointTable& table, StoreMemory& memory) {
 
 }  // namespace
 
-void StoreMemory::FreeBlock::operator()(void* block) const { std::free(block); }
+void StoreMemory::FreeBlock::operator()(void* block) const {
+    std::free(block);
+}
 
 void* StoreMemory::take_bytes(std::size_t bytes) {
     if (bytes > left_) {
@@ -105,13 +107,12 @@ void* StoreMemory::take_bytes(std::size_t bytes) {
 bool allocate_model(Model& model, int capacity, int material_capacity, StoreMemory& memory) {
     model.capacity          = capacity;
     model.material_capacity = material_capacity;
-    const bool allocated    = allocate_point_block(model.vertices, capacity, memory) &&
-                           allocate_point_block(model.normals, capacity, memory) &&
-                           allocate_faces(model.faces, capacity, memory) &&
-                           allocate_faces(model.normal_faces, capacity, memory) &&
-                           allocate_faces(model.file_faces, capacity, memory) &&
-                           allocate_faces(model.file_normal_faces, capacity, memory) &&
-                           (model.materials.entries = memory.take<Material>(material_capacity)) != nullptr;
+    const bool allocated =
+        allocate_point_block(model.vertices, capacity, memory) &&
+        allocate_point_block(model.normals, capacity, memory) && allocate_faces(model.faces, capacity, memory) &&
+        allocate_faces(model.normal_faces, capacity, memory) && allocate_faces(model.file_faces, capacity, memory) &&
+        allocate_faces(model.file_normal_faces, capacity, memory) &&
+        (model.materials.entries = memory.take<Material>(material_capacity)) != nullptr;
     if (!allocated) {
         return false;
     }
@@ -155,7 +156,9 @@ std::unique_ptr<ModelStore> make_model_store(std::ostream& out, std::size_t memo
     return store;
 }
 
-ModelStore* allocate_model_store(std::ostream& out) { return make_model_store(out).release(); }
+ModelStore* allocate_model_store(std::ostream& out) {
+    return make_model_store(out).release();
+}
 
 void load_show_models(ModelStore& store, std::ostream& out) {
     for (const ShowModel& show_model : show_models) {
