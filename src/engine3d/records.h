@@ -35,7 +35,7 @@ enum class FaceKind : int {
 struct Face {
     int vertex_count   = 0;               // number of indices
     int material       = 0;               // position in the model's materials table
-    FaceKind kind      = FaceKind::none;  //
+    FaceKind kind      = FaceKind::none;  // how the face is drawn
     int picture        = 0;               // bob picture selector, 1 to 6 picks a picture
     int visible        = 0;               // 1 when the face is to be drawn this frame
     const int* indices = nullptr;         // indices[0] to indices[vertex_count - 1]: 1-based vertex (or normal)
