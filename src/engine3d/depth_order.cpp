@@ -1,5 +1,6 @@
 #include "engine3d/depth_order.h"
 
+#include <algorithm>
 #include <utility>
 
 void face_centroids(const FaceTable& faces, const PointTable& rotated_points, PointTable& centroids) {
@@ -21,27 +22,51 @@ void face_centroids(const FaceTable& faces, const PointTable& rotated_points, Po
     centroids[0].x = static_cast<float>(count);
 }
 
+// Each pass carries the nearer face of every pair on towards the end: after a pass, everything past its last
+// swap is in its final place, and everything before its first swap is still in order, with only the face that
+// came forward to the first swap's place possibly out of order with the one before it. So each pass looks only
+// between one place before the previous first swap and one place before the previous last swap: it makes exactly
+// the swaps a full pass from the first face would, and the passes are counted as if they were full.
 SortWork sort_faces(FaceTable& faces, FaceTable& normal_faces, PointTable& centroids) {
     SortWork work;
     const int count = faces.count();
     if (count <= 1) {
         return work;
     }
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
+    Face** face_refs   = faces.entries;
+    Face** normal_refs = normal_faces.entries;
+    Point3** depth     = centroids.entries;
+    int first          = 1;
+    int last           = count - 1;
+    for (;;) {
         ++work.passes;
-        for (int i = 1; i < count; ++i) {
-            if (centroids[i + 1].z > centroids[i].z) {
-                std::swap(faces.entries[i], faces.entries[i + 1]);
-                std::swap(normal_faces.entries[i], normal_faces.entries[i + 1]);
-                std::swap(centroids[i], centroids[i + 1]);  // by value: entry i stays with record i
+        int first_swap = 0;
+        int last_swap  = 0;
+        float carried  = depth[first]->z;  // depth of the face now at position i
+        for (int i = first; i <= last; ++i) {
+            Point3& here = *depth[i];
+            Point3& next = *depth[i + 1];
+            if (next.z > carried) {
+                std::swap(face_refs[i], face_refs[i + 1]);
+                std::swap(normal_refs[i], normal_refs[i + 1]);
+                std::swap(here, next);  // by value: entry i stays with record i
                 ++work.swaps;
-                swapped = true;
+                first_swap = first_swap == 0 ? i : first_swap;
+                last_swap  = i;
+            } else {
+                carried = next.z;
             }
         }
+        if (last_swap == 0) {
+            return work;
+        }
+        first = std::max(1, first_swap - 1);
+        last  = last_swap - 1;
+        if (last < first) {
+            ++work.passes;  // the pass that would find nothing left to swap
+            return work;
+        }
     }
-    return work;
 }
 
 float winding_value(ScreenPoint p1, ScreenPoint p2, ScreenPoint p3) {
@@ -72,10 +97,9 @@ void mark_visible_faces(FaceTable& faces, FaceTable& normal_faces, const PointTa
                 break;
             case FaceKind::singlesided:
                 // A front face needs three vertices to have a side at all.
-                visible = face.vertex_count >= 3 &&
-                                  winding_value(screen_of(projected_points, face.indices[0]),
-                                                screen_of(projected_points, face.indices[1]),
-                                                screen_of(projected_points, face.indices[2])) < 0.0f
+                visible = face.vertex_count >= 3 && winding_value(screen_of(projected_points, face.indices[0]),
+                                                                  screen_of(projected_points, face.indices[1]),
+                                                                  screen_of(projected_points, face.indices[2])) < 0.0f
                               ? 1
                               : 0;
                 break;

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr int token_capacity         = 4000;  // tokens of one line, and fields of one material name
-constexpr int list_point_capacity    = 1999;  // points the shared vertex and normal lists hold per model
-constexpr int face_row_capacity      = 2499;  // "f" lines the working face rows hold per model
-constexpr int face_index_capacity    = 2495;  // indices of one face
-constexpr int material_row_capacity  = 130;   // material numbers 0 to 129
-constexpr std::size_t shown_token    = 40;    // characters of a bad token quoted in a message
+constexpr int token_capacity        = 4000;  // tokens of one line, and fields of one material name
+constexpr int list_point_capacity   = 1999;  // points the shared vertex and normal lists hold per model
+constexpr int face_row_capacity     = 2499;  // "f" lines the working face rows hold per model
+constexpr int face_index_capacity   = 2495;  // indices of one face
+constexpr int material_row_capacity = 130;   // material numbers 0 to 129
+constexpr std::size_t shown_token   = 40;    // characters of a bad token quoted in a message
 
 // A malformed file: where, and what is wrong. Thrown inside the reader and turned into its one line.
 struct Rejection {
@@ -30,7 +30,7 @@ struct Rejection {
 
 // A token as it can be shown inside a one-line message: control characters spelled out, long ones cut.
 std::string quoted(std::string_view token) {
-    std::string shown = "\"";
+    std::string shown     = "\"";
     const char* const hex = "0123456789abcdef";
     for (std::size_t i = 0; i < token.size() && i < shown_token; ++i) {
         const unsigned char c = static_cast<unsigned char>(token[i]);
@@ -85,10 +85,10 @@ int whole_number(std::string_view token, long line) {
 // cannot hold, infinity and not-a-number are out of range for a model.
 float real_number(std::string_view token, long line) {
     const std::string text(token);
-    const char* begin   = text.c_str();
-    char* end           = nullptr;
-    errno               = 0;
-    const double value  = std::strtod(begin, &end);
+    const char* begin  = text.c_str();
+    char* end          = nullptr;
+    errno              = 0;
+    const double value = std::strtod(begin, &end);
     if (end == begin) {
         throw Rejection{line, quoted(token) + " is not a number"};
     }
@@ -101,9 +101,12 @@ float real_number(std::string_view token, long line) {
 // The kind a "usemtl" kind word names; none for a word that names no kind.
 FaceKind kind_named(std::string_view word) {
     static const std::pair<std::string_view, FaceKind> kinds[] = {
-        {"doublesided", FaceKind::doublesided}, {"singlesided", FaceKind::singlesided},
-        {"line", FaceKind::line},               {"bob", FaceKind::bob},
-        {"singlebob", FaceKind::singlebob},     {"stencil", FaceKind::stencil},
+        {"doublesided", FaceKind::doublesided},
+        {"singlesided", FaceKind::singlesided},
+        {"line", FaceKind::line},
+        {"bob", FaceKind::bob},
+        {"singlebob", FaceKind::singlebob},
+        {"stencil", FaceKind::stencil},
         {"bigline", FaceKind::bigline},
     };
     for (const auto& kind : kinds) {
@@ -174,7 +177,7 @@ private:
     std::vector<ReadFace> faces_;
     std::vector<int> vertex_indices_;
     std::vector<int> normal_indices_;
-    int split_face_count_ = 0;  // records the faces will take once bob faces are split
+    int split_face_count_                = 0;  // records the faces will take once bob faces are split
     std::vector<Material> material_rows_ = std::vector<Material>(material_row_capacity);
 };
 
@@ -210,7 +213,9 @@ int ModelReader::reread_line() {
     return static_cast<int>(line_tokens_.size());
 }
 
-std::string_view ModelReader::position(int p) const { return p < filled_ ? token_buffer_[p] : std::string_view(); }
+std::string_view ModelReader::position(int p) const {
+    return p < filled_ ? token_buffer_[p] : std::string_view();
+}
 
 float ModelReader::real_at(int p, const char* keyword, int needed) const {
     if (p >= filled_) {
@@ -225,8 +230,7 @@ int ModelReader::split_name(std::string_view name) {
     int fields = 0;
     split_at(name, '_', [&](std::string_view field) {
         if (fields == token_capacity) {
-            throw Rejection{line_number_, "material name with more than " + std::to_string(token_capacity) +
-                                              " fields"};
+            throw Rejection{line_number_, "material name with more than " + std::to_string(token_capacity) + " fields"};
         }
         token_buffer_[fields++] = field;
     });
@@ -238,9 +242,8 @@ int ModelReader::material_number(std::string_view token) const {
     const int number = whole_number(token, line_number_);
     const int last   = std::min(material_row_capacity, model_.material_capacity) - 1;
     if (number < 0 || number > last) {
-        throw Rejection{line_number_,
-                        "material number " + std::to_string(number) + " is out of range (0 to " +
-                            std::to_string(last) + ")"};
+        throw Rejection{line_number_, "material number " + std::to_string(number) + " is out of range (0 to " +
+                                          std::to_string(last) + ")"};
     }
     return number;
 }
@@ -288,13 +291,15 @@ void ModelReader::add_point(std::vector<Point3>& list, const char* keyword, cons
 // Every token is split at "/": part 0 is the vertex index, part 2 the normal index, the rest is ignored.
 // A part that is the keyword itself is skipped without being numbered.
 void ModelReader::add_face() {
-    const int tokens  = reread_line();
-    const int limit   = std::min(face_row_capacity, model_.capacity - 1);
+    const int tokens = reread_line();
+    const int limit  = std::min(face_row_capacity, model_.capacity - 1);
     if (static_cast<int>(faces_.size()) == limit) {
         throw Rejection{line_number_, "more than " + std::to_string(limit) + " faces"};
     }
-    ReadFace face{line_number_,           current_material_,      current_kind_, current_picture_,
-                  vertex_indices_.size(), 0, normal_indices_.size(), 0};
+    ReadFace face{line_number_,           current_material_,
+                  current_kind_,          current_picture_,
+                  vertex_indices_.size(), 0,
+                  normal_indices_.size(), 0};
     for (int t = 0; t < tokens; ++t) {
         int part = 0;
         split_at(token_buffer_[t], '/', [&](std::string_view piece) {
@@ -320,8 +325,8 @@ void ModelReader::add_face() {
     }
     const int records = face.kind == FaceKind::bob ? face.vertex_count : 1;
     if (split_face_count_ + records > model_.capacity - 1) {
-        throw Rejection{line_number_, "more than " + std::to_string(model_.capacity - 1) +
-                                          " faces once bob faces are split"};
+        throw Rejection{line_number_,
+                        "more than " + std::to_string(model_.capacity - 1) + " faces once bob faces are split"};
     }
     split_face_count_ += records;
     faces_.push_back(face);
@@ -333,10 +338,9 @@ void ModelReader::check_faces_against_vertices() const {
         for (int j = 0; j < face.vertex_count; ++j) {
             const int index = vertex_indices_[face.first_vertex + j];
             if (index < 1 || index > count) {
-                throw Rejection{face.line, "face vertex index " + std::to_string(index) + " is out of range (" +
-                                               (count == 0 ? std::string("no vertices")
-                                                           : "1 to " + std::to_string(count)) +
-                                               ")"};
+                throw Rejection{face.line,
+                                "face vertex index " + std::to_string(index) + " is out of range (" +
+                                    (count == 0 ? std::string("no vertices") : "1 to " + std::to_string(count)) + ")"};
             }
         }
     }
@@ -416,12 +420,12 @@ void ModelReader::build() const {
         store.insert(store.end(), static_cast<std::size_t>(face.vertex_count - face.normal_count), 0);
     }
 
-    const int n = static_cast<int>(faces_.size());
-    model_.face_count        = n;
-    model_.normal_face_count = n;
+    const int n                 = static_cast<int>(faces_.size());
+    model_.face_count           = n;
+    model_.normal_face_count    = n;
     model_.file_faces[0]        = Face{n, 0, FaceKind::none, 0, 0, nullptr};
     model_.file_normal_faces[0] = Face{n, 0, FaceKind::none, 0, 0, nullptr};
-    int records = 0;
+    int records                 = 0;
     for (int r = 1; r <= n; ++r) {
         const ReadFace& face = faces_[r - 1];
         const int* vertices  = store.data() + starts[r - 1];
@@ -429,17 +433,20 @@ void ModelReader::build() const {
         // A face without normal indices leaves its normal record's fields at zero.
         const bool has_normals = face.normal_count > 0;
         const Face file_face{face.vertex_count, face.material, face.kind, face.picture, 0, vertices};
-        const Face normal_face{face.normal_count, has_normals ? face.material : 0,
-                               has_normals ? face.kind : FaceKind::none, has_normals ? face.picture : 0, 0, normals};
+        const Face normal_face{face.normal_count,
+                               has_normals ? face.material : 0,
+                               has_normals ? face.kind : FaceKind::none,
+                               has_normals ? face.picture : 0,
+                               0,
+                               normals};
         model_.file_faces[r]        = file_face;
         model_.file_normal_faces[r] = normal_face;
         if (face.kind == FaceKind::bob) {
             for (int j = 0; j < face.vertex_count; ++j) {
                 ++records;
-                model_.faces[records]        = Face{1, file_face.material, file_face.kind, file_face.picture, 0,
-                                                    vertices + j};
-                model_.normal_faces[records] = Face{1, normal_face.material, normal_face.kind,
-                                                    normal_face.picture, 0, normals + j};
+                model_.faces[records] = Face{1, file_face.material, file_face.kind, file_face.picture, 0, vertices + j};
+                model_.normal_faces[records] =
+                    Face{1, normal_face.material, normal_face.kind, normal_face.picture, 0, normals + j};
             }
         } else {
             ++records;
@@ -450,8 +457,8 @@ void ModelReader::build() const {
     model_.faces[0]        = Face{records, 0, FaceKind::none, 0, 0, nullptr};
     model_.normal_faces[0] = Face{records, 0, FaceKind::none, 0, 0, nullptr};
 
-    Material header  = material_rows_[0];
-    header.number    = static_cast<float>(highest_material_);
+    Material header     = material_rows_[0];
+    header.number       = static_cast<float>(highest_material_);
     model_.materials[0] = header;
     for (int m = 1; m <= highest_material_; ++m) {
         model_.materials[m] = material_rows_[m];
@@ -481,8 +488,8 @@ void clear_model(Model& model) {
     model.index_store.clear();
 }
 
-bool read_model(const std::string& base_path, const std::string* obj_text, const std::string* mtl_text,
-                Model& model, std::ostream& out) {
+bool read_model(const std::string& base_path, const std::string* obj_text, const std::string* mtl_text, Model& model,
+                std::ostream& out) {
     clear_model(model);
     std::string file = base_path + ".obj";
     try {

@@ -12,8 +12,8 @@
 bool load_model(const std::string& base_path, Model& model, std::ostream& out);
 
 // The same for file contents already in memory; a null text stands for a file that could not be opened.
-bool read_model(const std::string& base_path, const std::string* obj_text, const std::string* mtl_text,
-                Model& model, std::ostream& out);
+bool read_model(const std::string& base_path, const std::string* obj_text, const std::string* mtl_text, Model& model,
+                std::ostream& out);
 
 // Leaves the model with no vertices, normals or faces and only material 0, all zero.
 void clear_model(Model& model);

@@ -20,16 +20,13 @@ const ShowModel show_models[show_model_count] = {
 
 namespace {
 
-// The order in which the models' tables are allocated: the three small models first.
-constexpr Model ModelStore::*allocation_order[show_model_count] = {
-    &ModelStore::cow_x,    &ModelStore::glenz,     &ModelStore::multiglenz, &ModelStore::demo_commodore,
-    &ModelStore::amigas,   &ModelStore::multi,     &ModelStore::atari_ok,   &ModelStore::gizmo,
-    &ModelStore::dancing_tree, &ModelStore::end_object3,
-};
+// The order in which the models' tables are allocated, as positions in show_models: the three small models
+// (cowX, glenz, multiglenz) first, then demo_commodore, amigas, multi, atari_ok, gizmo, dancing_tree, end_object3.
+constexpr int allocation_order[show_model_count] = {2, 3, 4, 5, 6, 0, 7, 8, 1, 9};
 
-const char* const out_of_memory         = "Error: out of memory.";
-const char* const out_of_memory_table   = "Error: out of memory vt_n.";  // the rotated-normal table itself
-const char* const out_of_memory_entry   = "Error: out of memory _n.";    // one entry of the rotated-normal table
+const char* const out_of_memory       = "Error: out of memory.";
+const char* const out_of_memory_table = "Error: out of memory vt_n.";  // the rotated-normal table itself
+const char* const out_of_memory_entry = "Error: out of memory _n.";    // one entry of the rotated-normal table
 
 // A point table whose records come in one block, as the models' vertices and normals do.
 bool allocate_point_block(PointTable& table, int capacity, StoreMemory& memory) {
@@ -46,8 +43,8 @@ bool allocate_point_block(PointTable& table, int capacity, StoreMemory& memory) 
 }
 
 bool allocate_faces(FaceTable& table, int capacity, StoreMemory& memory) {
-    table.entries  = memory.take<Face*>(capacity);
-    Face* records  = table.entries == nullptr ? nullptr : memory.take<Face>(capacity);
+    table.entries = memory.take<Face*>(capacity);
+    Face* records = table.entries == nullptr ? nullptr : memory.take<Face>(capacity);
     if (records == nullptr) {
         return false;
     }
@@ -58,20 +55,31 @@ bool allocate_faces(FaceTable& table, int capacity, StoreMemory& memory) {
     return true;
 }
 
-// One shared table: the table of references, then every entry on its own, set to the placeholder. Returns the
-// message of the allocation that failed, or null.
-const char* allocate_shared(PointTable& table, Point3 placeholder, const char* table_message,
-                            const char* entry_message, StoreMemory& memory) {
+// A shared table that the pipeline reads: the table of references, then its records in one block, all set to
+// the placeholder.
+bool allocate_shared(PointTable& table, Point3 placeholder, StoreMemory& memory) {
+    if (!allocate_point_block(table, shared_table_entries, memory)) {
+        return false;
+    }
+    for (int k = 0; k < shared_table_entries; ++k) {
+        table[k] = placeholder;
+    }
+    return true;
+}
+
+// The rotated-normal table, which nothing reads: the table, then every entry on its own, each failure with a
+// message of its own. Returns the message of the allocation that failed, or null.
+const char* allocate_rotated_normals(PointTable& table, StoreMemory& memory) {
     table.entries = memory.take<Point3*>(shared_table_entries);
     if (table.entries == nullptr) {
-        return table_message;
+        return out_of_memory_table;
     }
     for (int k = 0; k < shared_table_entries; ++k) {
         table.entries[k] = memory.take<Point3>(1);
         if (table.entries[k] == nullptr) {
-            return entry_message;
+            return out_of_memory_entry;
         }
-        *table.entries[k] = placeholder;
+        *table.entries[k] = Point3{27, 28, 29};
     }
     table.capacity = shared_table_entries;
     return nullptr;
@@ -79,7 +87,9 @@ const char* allocate_shared(PointTable& table, Point3 placeholder, const char* t
 
 }  // namespace
 
-void StoreMemory::FreeBlock::operator()(void* block) const { std::free(block); }
+void StoreMemory::FreeBlock::operator()(void* block) const {
+    std::free(block);
+}
 
 void* StoreMemory::take_bytes(std::size_t bytes) {
     if (bytes > left_) {
@@ -97,13 +107,12 @@ void* StoreMemory::take_bytes(std::size_t bytes) {
 bool allocate_model(Model& model, int capacity, int material_capacity, StoreMemory& memory) {
     model.capacity          = capacity;
     model.material_capacity = material_capacity;
-    const bool allocated    = allocate_point_block(model.vertices, capacity, memory) &&
-                           allocate_point_block(model.normals, capacity, memory) &&
-                           allocate_faces(model.faces, capacity, memory) &&
-                           allocate_faces(model.normal_faces, capacity, memory) &&
-                           allocate_faces(model.file_faces, capacity, memory) &&
-                           allocate_faces(model.file_normal_faces, capacity, memory) &&
-                           (model.materials.entries = memory.take<Material>(material_capacity)) != nullptr;
+    const bool allocated =
+        allocate_point_block(model.vertices, capacity, memory) &&
+        allocate_point_block(model.normals, capacity, memory) && allocate_faces(model.faces, capacity, memory) &&
+        allocate_faces(model.normal_faces, capacity, memory) && allocate_faces(model.file_faces, capacity, memory) &&
+        allocate_faces(model.file_normal_faces, capacity, memory) &&
+        (model.materials.entries = memory.take<Material>(material_capacity)) != nullptr;
     if (!allocated) {
         return false;
     }
@@ -112,38 +121,44 @@ bool allocate_model(Model& model, int capacity, int material_capacity, StoreMemo
     return true;
 }
 
+namespace {
+
+// Every table of the store in its order; the message of the allocation that failed, or null.
+const char* allocate_store(ModelStore& store) {
+    StoreMemory& memory = store.memory;
+    if (!allocate_shared(store.rotated_points, {7, 8, 9}, memory)) {
+        return out_of_memory;
+    }
+    if (const char* failure = allocate_rotated_normals(store.vt_n, memory)) {
+        return failure;
+    }
+    if (!allocate_shared(store.projected_points, {7, 8, 9}, memory) ||
+        !allocate_shared(store.centroids, {22, 23, 24}, memory)) {
+        return out_of_memory;
+    }
+    for (int position : allocation_order) {
+        const ShowModel& show_model = show_models[position];
+        if (!allocate_model(store.*show_model.model, show_model.capacity, show_model.material_capacity, memory)) {
+            return out_of_memory;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<ModelStore> make_model_store(std::ostream& out, std::size_t memory_limit) {
     auto store = std::make_unique<ModelStore>(memory_limit);
-    StoreMemory& memory = store->memory;
-    const char* failure = allocate_shared(store->rotated_points, {7, 8, 9}, out_of_memory, out_of_memory, memory);
-    if (failure == nullptr) {
-        failure = allocate_shared(store->vt_n, {27, 28, 29}, out_of_memory_table, out_of_memory_entry, memory);
-    }
-    if (failure == nullptr) {
-        failure = allocate_shared(store->projected_points, {7, 8, 9}, out_of_memory, out_of_memory, memory);
-    }
-    if (failure == nullptr) {
-        failure = allocate_shared(store->centroids, {22, 23, 24}, out_of_memory, out_of_memory, memory);
-    }
-    for (Model ModelStore::*member : allocation_order) {
-        if (failure != nullptr) {
-            break;
-        }
-        for (const ShowModel& show_model : show_models) {
-            if (show_model.model == member &&
-                !allocate_model(store.get()->*member, show_model.capacity, show_model.material_capacity, memory)) {
-                failure = out_of_memory;
-            }
-        }
-    }
-    if (failure != nullptr) {
+    if (const char* failure = allocate_store(*store)) {
         out << failure << std::endl;
         return nullptr;
     }
     return store;
 }
 
-ModelStore* allocate_model_store(std::ostream& out) { return make_model_store(out).release(); }
+ModelStore* allocate_model_store(std::ostream& out) {
+    return make_model_store(out).release();
+}
 
 void load_show_models(ModelStore& store, std::ostream& out) {
     for (const ShowModel& show_model : show_models) {

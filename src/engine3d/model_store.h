@@ -14,10 +14,10 @@ constexpr int large_model_materials = 230;   // M of the large models
 
 // One of the ten show models: where it is read from, where it lives in the store and how big its tables are.
 struct ShowModel {
-    const char* base_path;    // read as base_path + ".obj" and base_path + ".mtl"
+    const char* base_path;  // read as base_path + ".obj" and base_path + ".mtl"
     Model ModelStore::*model;
-    int capacity;             // K
-    int material_capacity;    // M
+    int capacity;           // K
+    int material_capacity;  // M
 };
 
 // The ten models in reading order.

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float pi_float        = 3.1415927f;  // pi as the angle conversion uses it
+constexpr float pi_float         = 3.1415927f;  // pi as the angle conversion uses it
 constexpr float no_depth_yet_max = -10000.0f;   // start of the running maximum of rotated z
 constexpr float no_depth_yet_min = 10000.0f;    // start of the running minimum of rotated z
 

@@ -33,13 +33,13 @@ enum class FaceKind : int {
 
 // One face. In the header record of a face table, `vertex_count` is the number of faces in the table.
 struct Face {
-    int vertex_count   = 0;                // number of indices
-    int material       = 0;                // position in the model's materials table
-    FaceKind kind      = FaceKind::none;   //
-    int picture        = 0;                // bob picture selector, 1 to 6 picks a picture
-    int visible        = 0;                // 1 when the face is to be drawn this frame
-    const int* indices = nullptr;          // indices[0] to indices[vertex_count - 1]: 1-based vertex (or normal)
-                                           // indices in file order; they never change after loading
+    int vertex_count   = 0;               // number of indices
+    int material       = 0;               // position in the model's materials table
+    FaceKind kind      = FaceKind::none;  // how the face is drawn
+    int picture        = 0;               // bob picture selector, 1 to 6 picks a picture
+    int visible        = 0;               // 1 when the face is to be drawn this frame
+    const int* indices = nullptr;         // indices[0] to indices[vertex_count - 1]: 1-based vertex (or normal)
+                                          // indices in file order; they never change after loading
 };
 
 // One material: 13 floats. In entry 0 of a materials table, `number` is the model's highest material number,
@@ -84,22 +84,22 @@ struct MaterialTable {
 
 // One object of the show: its tables, all of capacity `capacity` except the materials.
 struct Model {
-    Model() = default;
+    Model()                        = default;
     Model(const Model&)            = delete;
     Model& operator=(const Model&) = delete;
 
     int capacity          = 0;  // K: entries per table, header included
     int material_capacity = 0;  // M: entries of `materials`
 
-    PointTable vertices;           // header x = y = z = vertex count
-    PointTable normals;            // header x = y = z = normal count; not drawn
-    FaceTable faces;               // the drawing table: file faces with every "bob" face split per vertex
-    FaceTable normal_faces;        // record i belongs to record i of `faces`; normal indices
-    FaceTable file_faces;          // one record per "f" line, in file order
-    FaceTable file_normal_faces;   // the same faces with their normal indices
-    MaterialTable materials;       // entry 0 is the header and material 0
-    int face_count        = 0;     // "f" lines read
-    int normal_face_count = 0;     // equals face_count
+    PointTable vertices;          // header x = y = z = vertex count
+    PointTable normals;           // header x = y = z = normal count; not drawn
+    FaceTable faces;              // the drawing table: file faces with every "bob" face split per vertex
+    FaceTable normal_faces;       // record i belongs to record i of `faces`; normal indices
+    FaceTable file_faces;         // one record per "f" line, in file order
+    FaceTable file_normal_faces;  // the same faces with their normal indices
+    MaterialTable materials;      // entry 0 is the header and material 0
+    int face_count        = 0;    // "f" lines read
+    int normal_face_count = 0;    // equals face_count
 
     std::vector<int> index_store;  // the indices every face record of this model points into; set when loaded
 };

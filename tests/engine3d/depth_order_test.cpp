@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -90,21 +91,66 @@ TEST_P(SortFaces, PutsTheFarthestFirstBySwappingReferences) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DepthOrder, SortFaces,
-    testing::Values(SortCase{"OnePassWithTwoSwapsThenACleanPass", {5, 7, 6}, {2, 3, 1}, 2, 2},
-                    SortCase{"EqualDepthsNeverSwap", {4, 4, 4}, {1, 2, 3}, 1, 0},
-                    SortCase{"EqualDepthsKeepTheirOrder", {1, 3, 1, 3}, {2, 4, 1, 3}, 3, 3},
-                    SortCase{"ReversedListTakesEveryPass", {1, 2, 3, 4}, {4, 3, 2, 1}, 4, 6},
-                    SortCase{"SortedListTakesOnePass", {9, 3, -2}, {1, 2, 3}, 1, 0},
-                    SortCase{"OneFaceIsNotSorted", {1}, {1}, 0, 0},
-                    SortCase{"NoFaces", {}, {}, 0, 0}),
-    [](const testing::TestParamInfo<SortCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DepthOrder, SortFaces,
+                         testing::Values(SortCase{"OnePassWithTwoSwapsThenACleanPass", {5, 7, 6}, {2, 3, 1}, 2, 2},
+                                         SortCase{"EqualDepthsNeverSwap", {4, 4, 4}, {1, 2, 3}, 1, 0},
+                                         SortCase{"EqualDepthsKeepTheirOrder", {1, 3, 1, 3}, {2, 4, 1, 3}, 3, 3},
+                                         SortCase{"ReversedListTakesEveryPass", {1, 2, 3, 4}, {4, 3, 2, 1}, 4, 6},
+                                         SortCase{"SortedListTakesOnePass", {9, 3, -2}, {1, 2, 3}, 1, 0},
+                                         SortCase{"OneFaceIsNotSorted", {1}, {1}, 0, 0},
+                                         SortCase{"NoFaces", {}, {}, 0, 0}),
+                         [](const testing::TestParamInfo<SortCase>& info) { return info.param.name; });
+
+// The plain sort: full passes from the first face until one makes no swap. Returns the file positions in
+// their new order and counts the passes and swaps.
+std::vector<int> full_pass_bubble_sort(std::vector<float> depths, SortWork& work) {
+    std::vector<int> order;
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        order.push_back(static_cast<int>(i) + 1);
+    }
+    bool swapped = depths.size() > 1;
+    while (swapped) {
+        swapped = false;
+        ++work.passes;
+        for (std::size_t i = 0; i + 1 < depths.size(); ++i) {
+            if (depths[i + 1] > depths[i]) {
+                std::swap(depths[i], depths[i + 1]);
+                std::swap(order[i], order[i + 1]);
+                ++work.swaps;
+                swapped = true;
+            }
+        }
+    }
+    return order;
+}
+
+class SortLikeFullPasses : public DepthOrder, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(SortLikeFullPasses, OnMixedDepthsWithTies) {
+    std::mt19937 random(GetParam());
+    std::uniform_int_distribution<int> depth(-6, 6);  // few values, so that many faces tie
+    std::vector<float> depths(40 + GetParam() % 7);
+    for (float& z : depths) {
+        z = static_cast<float>(depth(random));
+    }
+    faces_at_depths(depths);
+    SortWork expected;
+    const std::vector<int> order = full_pass_bubble_sort(depths, expected);
+    const SortWork work          = sort_faces(model->faces, model->normal_faces, store->centroids);
+    EXPECT_EQ(work.passes, expected.passes);
+    EXPECT_EQ(work.swaps, expected.swaps);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(&model->faces[static_cast<int>(i) + 1], original[order[i] - 1]) << "position " << i + 1;
+        EXPECT_EQ(store->centroids[static_cast<int>(i) + 1].x, static_cast<float>(order[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DepthOrder, SortLikeFullPasses, testing::Range(1u, 13u));
 
 TEST_F(DepthOrder, NextFrameOfTheSamePoseSwapsNothing) {
-    ASSERT_EQ(read_text(*model,
-                        "v -50 0 -50\nv 50 0 -50\nv 0 50 40\nv 0 -50 90\nf 1 2 3\nf 2 3 4\nf 1 3 4\nf 1 2 4\n", ""),
-              "");
+    ASSERT_EQ(
+        read_text(*model, "v -50 0 -50\nv 50 0 -50\nv 0 50 40\nv 0 -50 90\nf 1 2 3\nf 2 3 4\nf 1 3 4\nf 1 2 4\n", ""),
+        "");
     const Rotation pose = prepare_rotation(44.0f, 63.0f, 46.0f);
     SortWork work[2];
     for (SortWork& frame : work) {
@@ -158,11 +204,11 @@ class MarkVisible : public DepthOrder, public testing::WithParamInterface<Visibi
 TEST_P(MarkVisible, FollowsTheKind) {
     const VisibilityCase& c = GetParam();
     // Projected with no rotation, (0, 0), (0, 100) and (100, 0) turn counter-clockwise in the order 1 2 3.
-    ASSERT_EQ(read_text(*model,
-                        std::string("v 0 0 0\nv 0 100 0\nv 100 0 0\nusemtl mat_0_") + c.kind_word + "_0\n" +
-                            c.face + "\n",
-                        ""),
-              "");
+    ASSERT_EQ(
+        read_text(*model,
+                  std::string("v 0 0 0\nv 0 100 0\nv 100 0 0\nusemtl mat_0_") + c.kind_word + "_0\n" + c.face + "\n",
+                  ""),
+        "");
     transform_vertices(prepare_rotation(0, 0, 0), model->vertices, store->rotated_points, store->projected_points);
     const int marker = 5;  // shows a face the step did not touch
     for (int i = 1; i <= model->faces.count(); ++i) {
@@ -177,22 +223,21 @@ TEST_P(MarkVisible, FollowsTheKind) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DepthOrder, MarkVisible,
-    testing::Values(VisibilityCase{"NoKind", "none", "f 1 2 3", -1},
-                    VisibilityCase{"DoubleSidedFront", "doublesided", "f 1 2 3", 1},
-                    VisibilityCase{"DoubleSidedBack", "doublesided", "f 1 3 2", 1},
-                    VisibilityCase{"SingleSidedFront", "singlesided", "f 1 2 3", 1},
-                    VisibilityCase{"SingleSidedBack", "singlesided", "f 1 3 2", 0},
-                    VisibilityCase{"SingleSidedEdgeOn", "singlesided", "f 1 2 2", 0},
-                    VisibilityCase{"SingleSidedTwoVertices", "singlesided", "f 1 2", 0},
-                    VisibilityCase{"SingleSidedOneVertex", "singlesided", "f 1", 0},
-                    VisibilityCase{"SingleSidedQuadByFirstThree", "singlesided", "f 1 2 3 1", 1},
-                    VisibilityCase{"Line", "line", "f 1 3 2", 1},
-                    VisibilityCase{"Bob", "bob", "f 1 3 2", 1},
-                    VisibilityCase{"SingleBob", "singlebob", "f 1 3 2", 1},
-                    VisibilityCase{"Stencil", "stencil", "f 1 2 3", -1},
-                    VisibilityCase{"BigLine", "bigline", "f 1 2 3", -1}),
-    [](const testing::TestParamInfo<VisibilityCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DepthOrder, MarkVisible,
+                         testing::Values(VisibilityCase{"NoKind", "none", "f 1 2 3", -1},
+                                         VisibilityCase{"DoubleSidedFront", "doublesided", "f 1 2 3", 1},
+                                         VisibilityCase{"DoubleSidedBack", "doublesided", "f 1 3 2", 1},
+                                         VisibilityCase{"SingleSidedFront", "singlesided", "f 1 2 3", 1},
+                                         VisibilityCase{"SingleSidedBack", "singlesided", "f 1 3 2", 0},
+                                         VisibilityCase{"SingleSidedEdgeOn", "singlesided", "f 1 2 2", 0},
+                                         VisibilityCase{"SingleSidedTwoVertices", "singlesided", "f 1 2", 0},
+                                         VisibilityCase{"SingleSidedOneVertex", "singlesided", "f 1", 0},
+                                         VisibilityCase{"SingleSidedQuadByFirstThree", "singlesided", "f 1 2 3 1", 1},
+                                         VisibilityCase{"Line", "line", "f 1 3 2", 1},
+                                         VisibilityCase{"Bob", "bob", "f 1 3 2", 1},
+                                         VisibilityCase{"SingleBob", "singlebob", "f 1 3 2", 1},
+                                         VisibilityCase{"Stencil", "stencil", "f 1 2 3", -1},
+                                         VisibilityCase{"BigLine", "bigline", "f 1 2 3", -1}),
+                         [](const testing::TestParamInfo<VisibilityCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "newmtl mat_1\n", "m1 k2 p0 [1 2 3]; m1 k4 p1 [3 2]; m1 k3 p0 [2 3 1]",
                  "m1 k2 p0 [1 2 3]; m1 k4 p1 [3]; m1 k4 p1 [2]; m1 k3 p0 [2 3 1]",
                  "m0 k0 p0 []; m0 k0 p0 [0]; m0 k0 p0 [0]; m0 k0 p0 []"},
-        FaceCase{"FacesBeforeAnyMaterialHaveNoKind", triangle + "f 3 2 1\nusemtl mat_0_doublesided_0\nf 1 2 3\n",
-                 "", "m0 k0 p0 [3 2 1]; m0 k1 p0 [1 2 3]", "m0 k0 p0 [3 2 1]; m0 k1 p0 [1 2 3]",
+        FaceCase{"FacesBeforeAnyMaterialHaveNoKind", triangle + "f 3 2 1\nusemtl mat_0_doublesided_0\nf 1 2 3\n", "",
+                 "m0 k0 p0 [3 2 1]; m0 k1 p0 [1 2 3]", "m0 k0 p0 [3 2 1]; m0 k1 p0 [1 2 3]",
                  "m0 k0 p0 []; m0 k0 p0 []"},
         FaceCase{"UnknownKindWordKeepsThePreviousKind",
                  triangle + "usemtl mat_1_line_0\nf 1 2 3\nusemtl mat_1_bobs_4\nf 1 2 3\n", "newmtl mat_1\n",
@@ -120,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "m0 k0 p0 [1 2 3]", "m0 k0 p0 []"},
         FaceCase{"LastLineWithoutLineFeedIsRead", triangle + "f 1 2 3", "", "m0 k0 p0 [1 2 3]", "m0 k0 p0 [1 2 3]",
                  "m0 k0 p0 []"},
-        FaceCase{"LinesWithoutKeywordsChangeNothing",
-                 "# a comment\no thing\ng group\nmtllib other.mtl\n" + triangle +
-                     "vt 0.5 0.5\ns 1\ns off\nf 1/1 2/2 3/3\n",
-                 "", "m0 k0 p0 [1 2 3]", "m0 k0 p0 [1 2 3]", "m0 k0 p0 []"}),
+        FaceCase{
+            "LinesWithoutKeywordsChangeNothing",
+            "# a comment\no thing\ng group\nmtllib other.mtl\n" + triangle + "vt 0.5 0.5\ns 1\ns off\nf 1/1 2/2 3/3\n",
+            "", "m0 k0 p0 [1 2 3]", "m0 k0 p0 [1 2 3]", "m0 k0 p0 []"}),
     [](const testing::TestParamInfo<FaceCase>& info) { return info.param.name; });
 
 struct PointCase {
@@ -198,8 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "3|0 0 0|0|0 0 0|0 0 0; 1|1 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; 3|0 0 0|0|0 0 0|0 0 0"},
         // before its first "newmtl" the file writes to the material the geometry used last
         MaterialCase{"LinesBeforeTheFirstNameGoToTheLastUsedMaterial", "usemtl mat_1_line_0\n",
-                     "Kd 0.5 0.5 0.5\nnewmtl mat_1\nd 1\n", 1,
-                     "1|0 0 0|0|0 0 0|0 0 0; 1|0.5 0.5 0.5|1|0 0 0|0 0 0"},
+                     "Kd 0.5 0.5 0.5\nnewmtl mat_1\nd 1\n", 1, "1|0 0 0|0|0 0 0|0 0 0; 1|0.5 0.5 0.5|1|0 0 0|0 0 0"},
         MaterialCase{"LaterValuesReplaceEarlierOnes", "", "newmtl mat_1\nKd 1 1 1\nd 0.5\nKd 0 0.5 0\n", 1,
                      "1|0 0 0|0|0 0 0|0 0 0; 1|0 0.5 0|0.5|0 0 0|0 0 0"},
         MaterialCase{"NoMaterialFile", "", "", 0, "0|0 0 0|0|0 0 0|0 0 0"}),
@@ -275,8 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectionCase{"word_for_index", "word_for_index.obj:4: \"a\" is not a whole number"},
         RejectionCase{"index_beyond_int", "index_beyond_int.obj:4: \"99999999999\" is out of range"},
         RejectionCase{"word_for_normal_index", "word_for_normal_index.obj:4: \"x\" is not a whole number"},
-        RejectionCase{"word_for_material_number",
-                      "word_for_material_number.obj:4: \"one\" is not a whole number"},
+        RejectionCase{"word_for_material_number", "word_for_material_number.obj:4: \"one\" is not a whole number"},
         RejectionCase{"word_for_picture", "word_for_picture.obj:1: \"\\x0d\" is not a whole number"},
         RejectionCase{"short_vertex", "short_vertex.obj:2: \"v\" needs 3 numbers"},
         RejectionCase{"short_normal", "short_normal.obj:1: \"vn\" needs 3 numbers"},
@@ -324,7 +322,7 @@ struct CapacityCase {
     const char* name;
     int capacity;
     int material_capacity;
-    std::string obj;         // one past the limit
+    std::string obj;  // one past the limit
     std::string mtl;
     const char* message;
     std::string obj_within;  // the same at the limit, which is read
@@ -349,30 +347,30 @@ TEST_P(Capacities, ReadAtTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, Capacities,
-    testing::Values(
-        CapacityCase{"VerticesOfASmallModel", 1000, 130, repeated("v 0 0 0\n", 1000), "",
-                     "m.obj:1000: more than 999 vertices\n", repeated("v 0 0 0\n", 999), ""},
-        CapacityCase{"VerticesOfTheSharedList", 2001, 230, repeated("v 0 0 0\n", 2000), "",
-                     "m.obj:2000: more than 1999 vertices\n", repeated("v 0 0 0\n", 1999), ""},
-        CapacityCase{"NormalsOfALargeModel", 2000, 230, repeated("vn 0 0 1\n", 2000), "",
-                     "m.obj:2000: more than 1999 normals\n", repeated("vn 0 0 1\n", 1999), ""},
-        CapacityCase{"FacesOfASmallModel", 1000, 130, "v 0 0 0\n" + repeated("f 1\n", 1000), "",
-                     "m.obj:1001: more than 999 faces\n", "v 0 0 0\n" + repeated("f 1\n", 999), ""},
-        CapacityCase{"FacesOnceBobsAreSplit", 1000, 130, "v 0 0 0\nf 1 1\nusemtl mat_0_bob_0\n" + face_of(999),
-                     "", "m.obj:4: more than 999 faces once bob faces are split\n",
-                     "v 0 0 0\nf 1 1\nusemtl mat_0_bob_0\n" + face_of(998), ""},
-        CapacityCase{"IndicesPerFace", 2000, 230, "v 0 0 0\n" + face_of(2496), "",
-                     "m.obj:2: face with more than 2495 indices\n", "v 0 0 0\n" + face_of(2495), ""},
-        CapacityCase{"TokensPerLine", 1000, 130, "v 0 0 0" + repeated(" 0", 3997), "",
-                     "m.obj:1: more than 4000 tokens on the line\n", "v 0 0 0" + repeated(" 0", 3996), ""},
-        CapacityCase{"FieldsPerName", 1000, 130, "usemtl m_0_line_0" + repeated("_x", 3997), "",
-                     "m.obj:1: material name with more than 4000 fields\n", "usemtl m_0_line_0" + repeated("_x", 3996),
-                     ""},
-        CapacityCase{"MaterialNumber", 2000, 230, "usemtl mat_130_line_0\n", "",
-                     "m.obj:1: material number 130 is out of range (0 to 129)\n", "usemtl mat_129_line_0\n",
-                     "newmtl mat_129\n"},
-        CapacityCase{"MaterialNumberOfATinyTable", 100, 4, "", "newmtl mat_4\n",
-                     "m.mtl:1: material number 4 is out of range (0 to 3)\n", "", "newmtl mat_3\n"}),
+    testing::Values(CapacityCase{"VerticesOfASmallModel", 1000, 130, repeated("v 0 0 0\n", 1000), "",
+                                 "m.obj:1000: more than 999 vertices\n", repeated("v 0 0 0\n", 999), ""},
+                    CapacityCase{"VerticesOfTheSharedList", 2001, 230, repeated("v 0 0 0\n", 2000), "",
+                                 "m.obj:2000: more than 1999 vertices\n", repeated("v 0 0 0\n", 1999), ""},
+                    CapacityCase{"NormalsOfALargeModel", 2000, 230, repeated("vn 0 0 1\n", 2000), "",
+                                 "m.obj:2000: more than 1999 normals\n", repeated("vn 0 0 1\n", 1999), ""},
+                    CapacityCase{"FacesOfASmallModel", 1000, 130, "v 0 0 0\n" + repeated("f 1\n", 1000), "",
+                                 "m.obj:1001: more than 999 faces\n", "v 0 0 0\n" + repeated("f 1\n", 999), ""},
+                    CapacityCase{"FacesOnceBobsAreSplit", 1000, 130,
+                                 "v 0 0 0\nf 1 1\nusemtl mat_0_bob_0\n" + face_of(999), "",
+                                 "m.obj:4: more than 999 faces once bob faces are split\n",
+                                 "v 0 0 0\nf 1 1\nusemtl mat_0_bob_0\n" + face_of(998), ""},
+                    CapacityCase{"IndicesPerFace", 2000, 230, "v 0 0 0\n" + face_of(2496), "",
+                                 "m.obj:2: face with more than 2495 indices\n", "v 0 0 0\n" + face_of(2495), ""},
+                    CapacityCase{"TokensPerLine", 1000, 130, "v 0 0 0" + repeated(" 0", 3997), "",
+                                 "m.obj:1: more than 4000 tokens on the line\n", "v 0 0 0" + repeated(" 0", 3996), ""},
+                    CapacityCase{"FieldsPerName", 1000, 130, "usemtl m_0_line_0" + repeated("_x", 3997), "",
+                                 "m.obj:1: material name with more than 4000 fields\n",
+                                 "usemtl m_0_line_0" + repeated("_x", 3996), ""},
+                    CapacityCase{"MaterialNumber", 2000, 230, "usemtl mat_130_line_0\n", "",
+                                 "m.obj:1: material number 130 is out of range (0 to 129)\n", "usemtl mat_129_line_0\n",
+                                 "newmtl mat_129\n"},
+                    CapacityCase{"MaterialNumberOfATinyTable", 100, 4, "", "newmtl mat_4\n",
+                                 "m.mtl:1: material number 4 is out of range (0 to 3)\n", "", "newmtl mat_3\n"}),
     [](const testing::TestParamInfo<CapacityCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(ModelStore, HoldsTheTenModelsInReadingOrder) {
             EXPECT_EQ(table->capacity, show_model.capacity) << names[i];
             EXPECT_EQ((*table)[0].x, 0.0f) << names[i];
         }
-        for (const FaceTable* table : {&model.faces, &model.normal_faces, &model.file_faces, &model.file_normal_faces}) {
+        for (const FaceTable* table :
+             {&model.faces, &model.normal_faces, &model.file_faces, &model.file_normal_faces}) {
             EXPECT_EQ(table->capacity, show_model.capacity) << names[i];
             EXPECT_EQ(table->count(), 0) << names[i];
         }

@@ -22,8 +22,8 @@ TEST_P(PrepareRotation, TakesRadiansInFloatAndSinesInDouble) {
     const AngleCase& c = GetParam();
     // The same angle on every axis gives the same pair three times.
     const Rotation r = prepare_rotation(c.degrees, c.degrees, c.degrees);
-    for (auto pair : {std::make_pair(r.sin_x, r.cos_x), std::make_pair(r.sin_y, r.cos_y),
-                      std::make_pair(r.sin_z, r.cos_z)}) {
+    for (auto pair :
+         {std::make_pair(r.sin_x, r.cos_x), std::make_pair(r.sin_y, r.cos_y), std::make_pair(r.sin_z, r.cos_z)}) {
         EXPECT_EQ(pair.first, c.sine);
         EXPECT_EQ(pair.second, c.cosine);
     }
@@ -48,7 +48,7 @@ class RotatePoint : public testing::TestWithParam<RotationCase> {};
 
 TEST_P(RotatePoint, TurnsAboutXThenYThenZ) {
     const RotationCase& c = GetParam();
-    const Point3 p = rotate_point(prepare_rotation(c.angle_x, c.angle_y, c.angle_z), c.point);
+    const Point3 p        = rotate_point(prepare_rotation(c.angle_x, c.angle_y, c.angle_z), c.point);
     EXPECT_EQ(p.x, c.expected.x);
     EXPECT_EQ(p.y, c.expected.y);
     EXPECT_EQ(p.z, c.expected.z);
@@ -61,10 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"QuarterTurnAboutX", {0, 1, 0}, 90, 0, 0, {0.0f, -0x1.777a5cp-25f, 1.0f}},
         RotationCase{"QuarterTurnAboutY", {1, 0, 0}, 0, 90, 0, {-0x1.777a5cp-25f, 0.0f, -1.0f}},
         RotationCase{"QuarterTurnAboutZ", {1, 0, 0}, 0, 0, 90, {-0x1.777a5cp-25f, 1.0f, 0.0f}},
-        RotationCase{"SceneOneAngles", {-250.5f, 13.25f, 400.0f}, 11, 23, 36,
-                     {-0x1.86987p+4f, -0x1.8000b4p+6f, 0x1.cda476p+8f}},
-        RotationCase{"SceneTwoAngles", {100, 50, -30}, 1320, 1890, 1380,
-                     {-0x1.d26934p+5f, -0x1.f60e4p-1f, -0x1.8ffff2p+6f}}),
+        RotationCase{
+            "SceneOneAngles", {-250.5f, 13.25f, 400.0f}, 11, 23, 36, {-0x1.86987p+4f, -0x1.8000b4p+6f, 0x1.cda476p+8f}},
+        RotationCase{
+            "SceneTwoAngles", {100, 50, -30}, 1320, 1890, 1380, {-0x1.d26934p+5f, -0x1.f60e4p-1f, -0x1.8ffff2p+6f}}),
     [](const testing::TestParamInfo<RotationCase>& info) { return info.param.name; });
 
 struct ProjectionCase {
@@ -78,7 +78,7 @@ class ProjectPoint : public testing::TestWithParam<ProjectionCase> {};
 
 TEST_P(ProjectPoint, ScalesByDepthWithTheCoordinateCorrection) {
     const ProjectionCase& c = GetParam();
-    const ScreenPoint s = project_point(c.point, eye_z, lens);
+    const ScreenPoint s     = project_point(c.point, eye_z, lens);
     EXPECT_EQ(s.x, c.x);
     EXPECT_NEAR(s.x, c.x_roughly, 0.005);
     EXPECT_EQ(s.y, 0.0f);

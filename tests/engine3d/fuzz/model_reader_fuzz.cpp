@@ -64,16 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    Model& model = fixture.models[data[0] % 3];
-    const char* text = reinterpret_cast<const char*>(data + 1);
-    const std::size_t length = size - 1;
-    const void* zero = std::memchr(text, 0, length);
+    Model& model                 = fixture.models[data[0] % 3];
+    const char* text             = reinterpret_cast<const char*>(data + 1);
+    const std::size_t length     = size - 1;
+    const void* zero             = std::memchr(text, 0, length);
     const std::size_t obj_length = zero == nullptr ? length : static_cast<const char*>(zero) - text;
     const std::string obj(text, obj_length);
-    const std::string mtl = zero == nullptr ? std::string() : std::string(text + obj_length + 1, length - obj_length - 1);
+    const std::string mtl =
+        zero == nullptr ? std::string() : std::string(text + obj_length + 1, length - obj_length - 1);
 
     std::ostringstream out;
-    const bool accepted = read_model("fuzz", &obj, zero == nullptr ? nullptr : &mtl, model, out);
+    const bool accepted       = read_model("fuzz", &obj, zero == nullptr ? nullptr : &mtl, model, out);
     const std::string message = out.str();
     if (accepted) {
         require(message.empty());
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_faces(model, model.file_faces);
     check_faces(model, model.faces);
 
-    ModelStore& store = *fixture.store;
+    ModelStore& store       = *fixture.store;
     const Rotation rotation = prepare_rotation(44.0f, 63.0f, 46.0f);
     for (int frame = 0; frame < 2; ++frame) {
         transform_vertices(rotation, model.vertices, store.rotated_points, store.projected_points);
