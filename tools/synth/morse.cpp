@@ -39,7 +39,8 @@ constexpr double search_step_hz = 5;
 constexpr double level_window_s = 0.008; // averaging window of the tone follower
 constexpr double level_step_s   = 0.001; // the follower's resolution
 constexpr double glitch_s       = 0.012; // shorter runs are noise
-constexpr double min_contrast   = 4;     // key-down must be this many times louder than key-up
+constexpr double min_contrast   = 20;    // key-down this many times louder than key-up; plain hiss
+                                         // swings by about 8 between its quiet and loud moments
 
 // Energy of one frequency over the whole signal (Goertzel).
 double tone_energy(const std::vector<float>& samples, int rate, double hz) {
@@ -221,9 +222,10 @@ MorseReading decode_morse(const std::vector<float>& samples, int rate) {
     if (loud < min_contrast * quiet || loud <= 0) {
         return reading;
     }
-    const double threshold = std::sqrt(std::max(quiet, loud * 1e-3) * loud);
+    // Half height: the averaging window and the keying edges both spread an element symmetrically
+    // about its half-height points, so runs measured there keep their keyed lengths.
+    const double threshold = loud / 2;
 
-    // Runs of key-down and key-up; the averaging window delays both edges equally, so lengths hold.
     std::vector<Run> runs;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const bool on = levels[i] > threshold;

@@ -33,17 +33,21 @@ std::optional<double> find_onset(const std::vector<float>& mono, int rate, doubl
         return (sums[static_cast<std::size_t>(b - from)] - sums[static_cast<std::size_t>(a - from)]) /
                static_cast<double>(b - a);
     };
+    // Of the candidates that rise clearly above what came before, the one that adds the most energy
+    // wins: a quiet hat just before a hit rises as sharply, but adds far less.
     const long long step      = std::max(1LL, at(search.step_s));
-    double          best_rise = -1e9;
-    long long       best      = first;
+    double          best_gain = 0;
+    long long       best      = -1;
     for (long long k = first; k <= last; k += step) {
-        const double rise = 10.0 * std::log10((mean(k, k + after) + floor_energy) / (mean(k - before, k) + floor_energy));
-        if (rise > best_rise) {
-            best_rise = rise;
+        const double pre  = mean(k - before, k);
+        const double post = mean(k, k + after);
+        const double rise = 10.0 * std::log10((post + floor_energy) / (pre + floor_energy));
+        if (rise >= search.min_rise_db && post - pre > best_gain) {
+            best_gain = post - pre;
             best      = k;
         }
     }
-    if (best_rise < search.min_rise_db) {
+    if (best < 0) {
         return std::nullopt;
     }
     return static_cast<double>(best) / rate;

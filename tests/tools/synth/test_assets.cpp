@@ -1,0 +1,169 @@
+// Checks of the two sound files the show plays, as committed in filez/, and of their rebuild.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "audio_file.h"
+#include "child_process.h"
+#include "morse.h"
+
+namespace synth {
+namespace {
+
+const std::string source_dir = IGNITE_SOURCE_DIR;
+const std::string music_path = source_dir + "/filez/IGNITION_VAVAR-fine.ogg";
+const std::string call_path  = source_dir + "/filez/CQ.wav";
+
+// The from-times of the title words "VOVEV" and "IGNITION", seconds of show time.
+const char* const beat_word_times[] = {"1.4",   "9.4",   "24.4",  "25.29", "27.4",  "28.06", "30.57", "31.1",
+                                       "34.1",  "35.12", "38.0",  "39.09", "68.5",  "84.08", "84.91", "87.01",
+                                       "87.75", "90.23", "90.9",  "93.7",  "94.82", "97.72", "98.86"};
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/ignite-synth-XXXXXX";
+        path_          = mkdtemp(pattern);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string file_bytes(const std::string& path) {
+    std::string bytes;
+    EXPECT_EQ(read_file(path, bytes), "");
+    return bytes;
+}
+
+const Stereo& music() {
+    static const Stereo audio = [] {
+        Stereo decoded;
+        int    rate = 0;
+        EXPECT_EQ(decode_vorbis(music_path, decoded, rate), "");
+        EXPECT_EQ(rate, 44100);
+        return decoded;
+    }();
+    return audio;
+}
+
+double rms_db(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+    }
+    return 10 * std::log10(sum / static_cast<double>(to - from) + 1e-30);
+}
+
+TEST(Rebuild, GivesTheCommittedBytes) {
+    ScratchFolder scratch;
+    // Run from the repository root with the same relative score path as tools/synth/build.sh.
+    const ProgramResult music = run_program(
+        {IGNITE_SYNTH_BINARY, "music", "assets/music/ignition.score", scratch.path() + "/music.ogg"}, source_dir, 300);
+    ASSERT_EQ(music.exit_status, 0) << music.out;
+    // Rendering, mastering and encoding the 173 s song takes well under the song's length.
+    EXPECT_LT(music.seconds, 173.0);
+    EXPECT_TRUE(file_bytes(scratch.path() + "/music.ogg") == file_bytes(music_path))
+        << "filez/IGNITION_VAVAR-fine.ogg is not what the score renders; run tools/synth/build.sh";
+
+    const ProgramResult call =
+        run_program({IGNITE_SYNTH_BINARY, "cq", "assets/music/cq.key", scratch.path() + "/cq.wav"}, source_dir, 60);
+    ASSERT_EQ(call.exit_status, 0) << call.out;
+    EXPECT_TRUE(file_bytes(scratch.path() + "/cq.wav") == file_bytes(call_path))
+        << "filez/CQ.wav is not what the key sheet renders; run tools/synth/build.sh";
+}
+
+TEST(Rebuild, ABrokenScoreStopsWithOneLineNamingIt) {
+    ScratchFolder scratch;
+    const std::string score = scratch.path() + "/bad.score";
+    ASSERT_EQ(write_file(score, "song\n  length 10\nend\npattern p\n  C4 Q4\nend\n"), "");
+    const ProgramResult result = run_program(
+        {"/bin/sh", "-c", std::string(IGNITE_SYNTH_BINARY) + " music " + score + " " + scratch.path() + "/x.ogg 2>&1"},
+        scratch.path(), 30);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, "ignite-synth: " + score + ": score line 5: pattern p: bad cell \"Q4\"\n");
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/x.ogg"));
+}
+
+TEST(Music, LastsTheShowAndEndsInSilence) {
+    const Stereo& audio = music();
+    ASSERT_GE(audio.frames(), 172u * 44100u);
+    // The music is audible from its first 20 ms, so a recording can be lined up with it.
+    EXPECT_GT(rms_db(audio.left, 0, 882), -30.0);
+    // Faded out by 170 s.
+    float tail = 0;
+    for (std::size_t i = 170 * 44100; i < audio.frames(); ++i) {
+        tail = std::max({tail, std::fabs(audio.left[i]), std::fabs(audio.right[i])});
+    }
+    EXPECT_LT(20 * std::log10(tail + 1e-12f), -60.0f);
+}
+
+TEST(Music, MeetsTheLoudnessAndTruePeakFigures) {
+    // ffmpeg's EBU R128 meter, independent of the synthesizer's own.
+    const ProgramResult meter = run_program(
+        {"/bin/sh", "-c", "ffmpeg -hide_banner -nostats -i '" + music_path + "' -af ebur128=peak=true -f null - 2>&1"},
+        source_dir, 120);
+    ASSERT_EQ(meter.exit_status, 0) << meter.out;
+    const std::string summary = meter.out.substr(meter.out.rfind("Summary:"));
+    std::smatch       loudness, peak;
+    ASSERT_TRUE(std::regex_search(summary, loudness, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)"))) << summary;
+    ASSERT_TRUE(std::regex_search(summary, peak, std::regex(R"(Peak:\s+(-?[0-9.]+) dBFS)"))) << summary;
+    EXPECT_NEAR(std::stod(loudness[1]), -14.0, 0.5);
+    EXPECT_LT(std::stod(peak[1]), -1.0);
+}
+
+TEST(Music, EveryTitleWordLandsOnAnAccent) {
+    std::vector<std::string> argv = {IGNITE_ONSETS_BINARY, music_path};
+    argv.insert(argv.end(), std::begin(beat_word_times), std::end(beat_word_times));
+    const ProgramResult result = run_program(argv, source_dir, 120);
+    ASSERT_EQ(result.exit_status, 0) << result.out;
+    std::smatch worst;
+    ASSERT_TRUE(std::regex_search(result.out, worst, std::regex(R"(worst offset: ([0-9.]+) ms)"))) << result.out;
+    EXPECT_LE(std::stod(worst[1]), 10.0) << result.out;
+}
+
+TEST(Music, TheOnsetToolFailsWhereThereIsNoAccent) {
+    // Mid-bar in the calm section, far from any hit.
+    const ProgramResult result = run_program({IGNITE_ONSETS_BINARY, music_path, "1.4", "121.3"}, source_dir, 120);
+    EXPECT_EQ(result.exit_status, 1) << result.out;
+    EXPECT_NE(result.out.find("121.300 s  no onset"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("worst offset: 1 accent(s) not found"), std::string::npos) << result.out;
+}
+
+TEST(RadioCall, IsAShortMono16BitCallThatDecodes) {
+    const std::string bytes = file_bytes(call_path);
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(bytes[22], 1);   // mono
+    EXPECT_EQ(bytes[34], 16);  // bits per sample
+    std::vector<float> samples;
+    int                rate = 0;
+    ASSERT_EQ(decode_wav(bytes, samples, rate), "");
+    EXPECT_EQ(rate, 44100);
+    const double seconds = static_cast<double>(samples.size()) / rate;
+    EXPECT_GT(seconds, 2.0);
+    EXPECT_LT(seconds, 15.0);
+
+    const MorseReading reading = decode_morse(samples, rate);
+    EXPECT_EQ(reading.text.rfind("CQ CQ", 0), 0u) << reading.text;
+    EXPECT_NEAR(reading.tone_hz, 700, 10);
+    EXPECT_NEAR(reading.unit_s, 0.060, 0.003);  // 20 words a minute
+    EXPECT_LT(reading.first_on, 0.05);
+
+    // Shaped keying: no step larger than the tone's own slope and the hiss allow.
+    float step = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        step = std::max(step, std::fabs(samples[i] - samples[i - 1]));
+    }
+    EXPECT_LT(step, 0.12f);
+}
+
+}  // namespace
+}  // namespace synth
