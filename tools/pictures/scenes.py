@@ -81,18 +81,22 @@ def dance_tree():
         x, y = rng.uniform(0, w), rng.uniform(0, 760)
         r = rng.uniform(0.8, 2.4)
         cv.ellipse(x, y, r, r, (0.55, 0.55, 0.7, rng.uniform(0.3, 0.8)), outline=False)
-    # moon with a soft halo
-    cv.ellipse(1640, 190, 260, 260, radial(1640, 190, 260, [(0, (1, 0.95, 0.8, 0.25)), (1, (1, 0.95, 0.8, 0))]),
+    # moon with a soft halo, up in the corner the words leave free
+    mx, my = 170, 170
+    cv.ellipse(mx, my, 240, 240, radial(mx, my, 240, [(0, (1, 0.95, 0.8, 0.25)), (1, (1, 0.95, 0.8, 0))]),
                outline=False)
-    cv.ellipse(1640, 190, 92, 92, "cream", outline=False)
-    cv.ellipse(1610, 170, 18, 18, "tan", outline=False)
-    cv.ellipse(1670, 220, 12, 12, "tan", outline=False)
-    # trunk and branches
+    cv.ellipse(mx, my, 88, 88, "cream", outline=False)
+    cv.ellipse(mx - 30, my - 20, 18, 18, "tan", outline=False)
+    cv.ellipse(mx + 30, my + 30, 12, 12, "tan", outline=False)
+    # the tree stands right of the lines of text (they reach x = 1427 in rows 130 to 379)
+    ctx = cv.ctx
+    ctx.save()
+    ctx.translate(260, 0)
     trunk = [(1380, 830), (1392, 700), (1370, 600), (1400, 500)]
     cv.line(trunk, "ink", 70)
     cv.line(trunk, "brown", 50)
-    for branch in ([(1380, 620), (1260, 520), (1200, 440)], [(1395, 560), (1520, 470), (1600, 400)],
-                   [(1400, 500), (1380, 380), (1420, 280)], [(1390, 680), (1540, 600)]):
+    for branch in ([(1380, 620), (1290, 540), (1250, 470)], [(1395, 560), (1490, 480), (1540, 420)],
+                   [(1400, 500), (1380, 400), (1410, 300)], [(1390, 680), (1500, 610)]):
         cv.line(branch, "ink", 34)
         cv.line(branch, "brown", 20)
     # canopy: clusters of blossom, darker at the back
@@ -101,15 +105,16 @@ def dance_tree():
         for _ in range(26):
             a = rng.uniform(0, 2 * math.pi)
             d = rng.uniform(0, 1) ** 0.6
-            x = 1400 + math.cos(a) * d * 260
-            y = 380 + math.sin(a) * d * 190
-            r = rng.uniform(50, 95) * (1.0 - 0.2 * layer)
+            x = 1400 + math.cos(a) * d * 180
+            y = 400 + math.sin(a) * d * 185
+            r = rng.uniform(45, 85) * (1.0 - 0.2 * layer)
             fill = radial(x - r * 0.3, y - r * 0.3, r * 1.3, [(0, colours[1]), (1, colours[0])])
             cv.ellipse(x, y, r, r, fill, outline="ink", width=6)
     # falling petals
     for _ in range(40):
-        x, y = rng.uniform(1150, 1800), rng.uniform(480, 800)
+        x, y = rng.uniform(1180, 1660), rng.uniform(500, 800)
         cv.ellipse(x, y, 7, 4, "pink", outline=False)
+    ctx.restore()
     # the hill: pure black, so the grey note lines at the bottom keep all the contrast they can have
     def hill(c):
         c.move_to(0, 826)
@@ -183,25 +188,37 @@ def morse_code():
     for _ in range(160):
         x, y = rng.uniform(1520, w), rng.uniform(0, 1000)
         r = rng.uniform(0.8, 2.0)
-        cv.ellipse(x, y, r, r, (0.7, 0.7, 0.8, rng.uniform(0.3, 0.8)), outline=False)
-    # the mast: a lattice tower with a red light, sending rings of signal
-    top, base, half = (1740, 120), 1080, 70
-    for k in range(3):
-        cv.ellipse(1740, 120, 60 + k * 70, 60 + k * 70, None, outline=(0.36, 0.82, 0.81, 0.5 - k * 0.14), width=6)
-    legs = [(top[0] - 8, top[1]), (top[0] - half, base), (top[0] + half, base), (top[0] + 8, top[1])]
-    cv.line(legs[:2], "slate", 10)
-    cv.line(legs[2:], "slate", 10)
-    for k in range(12):
-        y0 = top[1] + (base - top[1]) * k / 12
-        y1 = top[1] + (base - top[1]) * (k + 1) / 12
-        w0 = 8 + (half - 8) * k / 12
-        w1 = 8 + (half - 8) * (k + 1) / 12
+        alpha = rng.uniform(0.15, 0.35)
+        if not 550 <= y <= 615:  # the faint title line (y 560 to 609) needs black under it
+            cv.ellipse(x, y, r, r, (0.7, 0.7, 0.8, alpha), outline=False)
+    # A moon in the corner the credits leave free (x > 1330, y 345 to 560), and a radio mast below the
+    # last credit lines, its light and rings kept dim wherever a line of text can reach.
+    cv.ellipse(1700, 440, 105, 105, radial(1700, 440, 105, [(0, (1, 0.95, 0.8, 0.16)), (1, (1, 0.95, 0.8, 0))]),
+               outline=False)
+    cv.ellipse(1700, 440, 62, 62, "cream", outline=False)
+    cv.ellipse(1728, 426, 56, 58, (0, 0, 0, 1), outline=False)
+    top, base, half = (1690, 840), 1080, 54
+    ctx = cv.ctx
+    for k, radius in enumerate((70, 130, 190)):
+        ctx.new_path()
+        ctx.arc(top[0], top[1] - 14, radius, math.radians(-160), math.radians(-20))
+        cv.colour((0.36, 0.82, 0.81, 0.34 - k * 0.08))
+        ctx.set_line_width(6)
+        ctx.stroke()
+    legs = [(top[0] - 6, top[1]), (top[0] - half, base), (top[0] + half, base), (top[0] + 6, top[1])]
+    cv.line(legs[:2], "slate", 9)
+    cv.line(legs[2:], "slate", 9)
+    for k in range(5):
+        y0 = top[1] + (base - top[1]) * k / 5
+        y1 = top[1] + (base - top[1]) * (k + 1) / 5
+        w0 = 6 + (half - 6) * k / 5
+        w1 = 6 + (half - 6) * (k + 1) / 5
         cv.line([(top[0] - w0, y0), (top[0] + w1, y1)], "slate", 5)
         cv.line([(top[0] + w0, y0), (top[0] - w1, y1)], "slate", 5)
         cv.line([(top[0] - w1, y1), (top[0] + w1, y1)], "slate", 5)
-    cv.ellipse(top[0], top[1] - 14, 40, 40, radial(top[0], top[1] - 14, 40, [(0, (1, 0.3, 0.2, 0.8)),
+    cv.ellipse(top[0], top[1] - 14, 34, 34, radial(top[0], top[1] - 14, 34, [(0, (1, 0.3, 0.2, 0.7)),
                                                                            (1, (1, 0.3, 0.2, 0))]), outline=False)
-    cv.ellipse(top[0], top[1] - 14, 11, 11, "red", outline=False)
+    cv.ellipse(top[0], top[1] - 14, 10, 10, "red", outline=False)
     # the call, keyed row by row across the free band, all rows on one unit so dots match
     rows, table = load_morse()
     keyed = [morse_units(row, table) for row in rows]
