@@ -392,6 +392,28 @@ def portrait(year):
         cv.rect(0, 0, w, h, radial(300, 980, 700, [(0, (1, 0.85, 0.5, 0.3)), (1, (1, 0.85, 0.5, 0))]),
                 outline=False)
     _person(cv, 0 if year == 1988 else 1)
+    # the same home computer in front of both: new then, opened up and being mended now
+    ctx = cv.ctx
+    ctx.save()
+    ctx.translate(60, 700)
+    ctx.scale(0.33, 0.33)
+    cv.ink_width = 26
+    draw_breadbox(cv)
+    ctx.restore()
+    cv.ink_width = 9
+    if year == 1988:
+        cv.rect(0, 0, w, h, radial(300, 760, 260, [(0, (0.36, 0.82, 0.81, 0.18)), (1, (0.36, 0.82, 0.81, 0))]),
+                outline=False)
+    else:
+        ctx.save()
+        ctx.translate(430, 760)
+        ctx.rotate(-0.5)
+        cv.rect(0, -14, 150, 28, "red", radius=12)
+        cv.rect(-60, -8, 64, 16, "grey", radius=4)
+        cv.poly([(-60, -5), (-96, 0), (-60, 5)], "slate", width=5)
+        ctx.restore()
+        for k in range(3):
+            cv.line([(372 - k * 8, 770 - k * 26), (382 - k * 8, 752 - k * 26)], (0.9, 0.9, 0.9, 0.5 - k * 0.12), 6)
     # the last rows stay dark: the year is written just below the picture
     cv.rect(0, h - 16, w, 16, "ink", outline=False)
     return cv.image(alpha=False)
