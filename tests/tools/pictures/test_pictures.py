@@ -353,8 +353,52 @@ def test_broken_sources():
         shutil.rmtree(scratch)
 
 
+MORSE_CASES = [  # (message, marks as (start, length, letter), whole length), in Morse units
+    ("E", [(0, 1, "E")], 1),
+    ("T", [(0, 3, "T")], 3),
+    ("A", [(0, 1, "A"), (2, 3, "")], 5),  # dot, gap of 1, dash
+    ("ET", [(0, 1, "E"), (4, 3, "T")], 7),  # letters 3 apart
+    ("E E", [(0, 1, "E"), (8, 1, "E")], 9),  # words 7 apart
+    ("E  T", [(0, 1, "E"), (8, 3, "T")], 11),  # a run of blanks is one word gap
+]
+
+
+def test_morse_keying():
+    sys.path.insert(0, os.path.join(ROOT, "tools", "pictures"))
+    import scenes
+
+    table = {"E": ".", "T": "-", "A": ".-"}
+    for message, marks, length in MORSE_CASES:
+        got = scenes.morse_units(message, table)
+        check(got == (marks, length), "Morse of %r is %s, %d units (got %s)" % (message, marks, length, got))
+
+
+def test_canvas_colours():
+    """Cairo keeps premultiplied BGRA; the pictures must come out as straight RGBA in the right order."""
+    sys.path.insert(0, os.path.join(ROOT, "tools", "pictures"))
+    from common import Canvas
+
+    cases = [  # (Cairo colour, expected straight RGBA, expected RGB over black)
+        ((1.0, 0.0, 0.0, 1.0), (255, 0, 0, 255), (255, 0, 0)),
+        ((0.0, 0.0, 1.0, 0.5), (0, 0, 255, 128), (0, 0, 128)),
+        ((0.2, 0.4, 0.6, 0.25), (51, 102, 153, 64), (13, 26, 38)),
+        ((1.0, 1.0, 1.0, 0.0), (0, 0, 0, 0), (0, 0, 0)),
+    ]
+    for colour, rgba, rgb in cases:
+        canvas = Canvas(2, 2)
+        canvas.paint(colour)
+        straight = canvas.image(alpha=True).getpixel((1, 1))
+        flat = canvas.image(alpha=False).getpixel((1, 1))
+        # premultiplied bytes lose precision at low alpha: one premultiplied step is 255 / alpha straight steps
+        slack = 1 + (255 // rgba[3] if rgba[3] else 0)
+        check(all(abs(a - b) <= slack for a, b in zip(straight[:3], rgba[:3])) and abs(straight[3] - rgba[3]) <= 1,
+              "colour %s comes out as RGBA %s (got %s)" % (colour, rgba, straight))
+        check(all(abs(a - b) <= 1 for a, b in zip(flat, rgb)),
+              "colour %s over black comes out as RGB %s (got %s)" % (colour, rgb, flat))
+
+
 GROUPS = {
-    "files": [test_sizes_and_types, test_cut_outs, test_karate_frames, test_text_contrast,
+    "files": [test_morse_keying, test_canvas_colours, test_sizes_and_types, test_cut_outs, test_karate_frames, test_text_contrast,
               test_background_under_beat_words],
     "rebuild": [test_broken_sources, test_rebuild],
 }
