@@ -3,9 +3,15 @@ the small creature and the dial emblem."""
 import math
 import os
 
+import numpy as np
+from PIL import Image
 
 from bobs import _blob, draw_breadbox
-from common import ASSETS, Canvas, Rng, fatal, linear, pixel_text, radial
+from common import ASSETS, Canvas, Rng, fatal, linear, luminance, pixel_text, radial, value_noise
+
+# The luminance below which pure red text (255, 0, 0) keeps a contrast of 4.5:1.
+DARK_LIMIT = 0.0083
+
 
 def background():
     """1920 x 2261: a night sky that deepens towards a glowing horizon and a grid floor at the bottom,
@@ -20,6 +26,17 @@ def background():
                                                    (words_end / horizon, (0.04, 0.02, 0.08, 1)),
                                                    (1, (0.16, 0.04, 0.2, 1))]),
             outline=False)
+    # wisps of deep violet and sea-green nebula; blue weighs little in luminance, so they can show
+    wisps = value_noise(w, words_end + 200, 2261, 5)
+    hue = value_noise(w, words_end + 200, 1922, 3, octaves=2)
+    glow = np.clip((wisps - 0.45) * 3.0, 0.0, 1.0) ** 1.5
+    violet, sea = np.array([0.07, 0.015, 0.33]), np.array([0.0, 0.06, 0.18])
+    colour = violet * hue[..., None] + sea * (1.0 - hue[..., None])
+    fade = np.clip((words_end + 200 - np.arange(words_end + 200)) / 200.0, 0.0, 1.0)[:, None]
+    layer = np.zeros((h, w, 4), np.float32)
+    layer[:words_end + 200, :, :3] = colour
+    layer[:words_end + 200, :, 3] = glow * 0.8 * fade
+    cv.paint_array(layer)
     # stars, dim enough to stay under the beat words
     rng = Rng(1988)
     for _ in range(900):
@@ -27,20 +44,25 @@ def background():
         r = rng.uniform(0.8, 2.2)
         tone = rng.uniform(0.4, 1.0)
         cv.ellipse(x, y, r, r, (0.05 * tone, 0.05 * tone, 0.2 * tone, 1), outline=False)
-    # a faint ringed planet, off to the right of the words
+    # a faint ringed planet, off to the right of the words; the far half of its ring passes behind it
+    ctx = cv.ctx
+
+    def ring(start, end):
+        ctx.save()
+        ctx.translate(1660, 560)
+        ctx.rotate(-0.3)
+        ctx.scale(1, 0.22)
+        ctx.new_path()
+        ctx.arc(0, 0, 210, start, end)
+        ctx.restore()
+        cv.colour((0.12, 0.07, 0.2, 1))
+        ctx.set_line_width(10)
+        ctx.stroke()
+
+    ring(math.pi, 2 * math.pi)
     cv.ellipse(1660, 560, 120, 120, radial(1620, 520, 160, [(0, (0.09, 0.05, 0.16, 1)), (1, (0.03, 0.02, 0.07, 1))]),
                outline=False)
-    ctx = cv.ctx
-    ctx.save()
-    ctx.translate(1660, 560)
-    ctx.rotate(-0.3)
-    ctx.scale(1, 0.22)
-    ctx.new_path()
-    ctx.arc(0, 0, 210, 0, 2 * math.pi)
-    ctx.restore()
-    cv.colour((0.12, 0.07, 0.2, 1))
-    ctx.set_line_width(10)
-    ctx.stroke()
+    ring(0, math.pi)
     # the sun sinking into the horizon, cut by dark bands
     ctx.save()
     ctx.new_path()
@@ -51,9 +73,14 @@ def background():
     ctx.arc(960, horizon, 300, 0, 2 * math.pi)
     ctx.set_source(sun)
     ctx.fill()
+    ctx.save()
+    ctx.new_path()
+    ctx.arc(960, horizon, 300, 0, 2 * math.pi)
+    ctx.clip()
     for k in range(7):
         y = horizon - 40 - k * 38
         cv.rect(600, y, 720, 8 + (6 - k) * 2.2, (0.05, 0.02, 0.09, 1), outline=False)
+    ctx.restore()
     glow = radial(960, horizon, horizon - words_end, [(0, (0.9, 0.3, 0.4, 0.35)), (1, (0.9, 0.3, 0.4, 0.0))])
     ctx.rectangle(0, words_end, w, horizon - words_end)
     ctx.set_source(glow)
@@ -68,7 +95,16 @@ def background():
         y = horizon + (h - horizon) * (k / 11.0) ** 1.8
         cv.line([(0, y), (w, y)], (0.75, 0.25, 0.7, 0.55), 3)
     cv.line([(0, horizon), (w, horizon)], "pink", 4)
-    return cv.image(alpha=False)
+    image = np.asarray(cv.image(alpha=False)).copy()
+    # keep every row the words can pass over under the limit, whatever the layers above added up to
+    top = image[:words_end].astype(np.float64)
+    for _ in range(3):
+        over = luminance(top) > DARK_LIMIT
+        scale = (DARK_LIMIT / np.maximum(luminance(top), 1e-9)) ** (1 / 2.2)
+        top[over] *= scale[over][:, None]
+        top = np.floor(top)
+    image[:words_end] = top.astype(np.uint8)
+    return Image.fromarray(image, "RGB")
 
 
 def dance_tree():
