@@ -15,18 +15,29 @@ def fatal(message):
     raise SystemExit("pictures: " + message)
 
 
+def source_lines(name):
+    """The numbered lines of a source file in assets/pictures/, without comments and blank lines."""
+    path = os.path.join(ASSETS, name)
+    try:
+        with open(path, encoding="ascii") as f:
+            text = f.read()
+    except (OSError, UnicodeDecodeError) as error:
+        fatal("cannot read %s: %s" % (path, getattr(error, "strerror", None) or error))
+    lines = []
+    for number, line in enumerate(text.splitlines(), 1):
+        line = line.split("#", 1)[0].rstrip()
+        if line.strip():
+            lines.append((path, number, line))
+    return lines
+
+
 def load_palette():
     colours = {}
-    path = os.path.join(ASSETS, "palette.txt")
-    with open(path, encoding="ascii") as f:
-        for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = line.split()
-            if len(parts) != 4:
-                fatal("%s:%d: expected a name and three numbers" % (path, number))
-            colours[parts[0]] = tuple(int(v) for v in parts[1:])
+    for path, number, line in source_lines("palette.txt"):
+        parts = line.split()
+        if len(parts) != 4 or not all(p.isdigit() and int(p) <= 255 for p in parts[1:]):
+            fatal("%s:%d: expected a name and three numbers from 0 to 255" % (path, number))
+        colours[parts[0]] = tuple(int(v) for v in parts[1:])
     return colours
 
 

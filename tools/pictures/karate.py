@@ -3,12 +3,13 @@
 The show draws them unsmoothed at twice their size, one over another, so each frame is a whole panel:
 frames 2 to 4 must cover frame 1 completely where they overlap it.
 """
+import math
 import os
 
 import numpy as np
 from PIL import Image
 
-from common import ASSETS, PALETTE, fatal
+from common import ASSETS, PALETTE, fatal, source_lines
 
 GRID_W, GRID_H = 90, 80
 CELL = 4
@@ -27,22 +28,21 @@ DRAW_ORDER = ("rear_leg", "rear_arm", "torso", "front_leg", "front_arm", "head")
 
 
 def load_poses():
-    path = os.path.join(ASSETS, "karate.txt")
     poses = {}
-    with open(path, encoding="ascii") as f:
-        for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = line.split()
-            try:
-                frame, part, thickness = int(parts[0]), parts[1], float(parts[2])
-                joints = [tuple(float(v) for v in p.split(",")) for p in parts[3:]]
-            except (ValueError, IndexError):
-                fatal("%s:%d: expected frame, part, thickness and x,y joints" % (path, number))
-            if part not in LIMB_COLOURS or not joints or any(len(j) != 2 for j in joints):
-                fatal("%s:%d: unknown part or malformed joint" % (path, number))
-            poses.setdefault(frame, {})[part] = (thickness, joints)
+    path = os.path.join(ASSETS, "karate.txt")
+    for path, number, line in source_lines("karate.txt"):
+        parts = line.split()
+        try:
+            frame, part, thickness = int(parts[0]), parts[1], float(parts[2])
+            joints = [tuple(float(v) for v in p.split(",")) for p in parts[3:]]
+        except (ValueError, IndexError):
+            fatal("%s:%d: expected frame, part, thickness and x,y joints" % (path, number))
+        if part not in LIMB_COLOURS or not joints or any(len(j) != 2 for j in joints):
+            fatal("%s:%d: unknown part or malformed joint" % (path, number))
+        if not (math.isfinite(thickness) and 0 < thickness < 20 and
+                all(math.isfinite(v) and -GRID_W <= v <= 2 * GRID_W for j in joints for v in j)):
+            fatal("%s:%d: thickness or joint out of range" % (path, number))
+        poses.setdefault(frame, {})[part] = (thickness, joints)
     for frame in (1, 2, 3, 4):
         if set(poses.get(frame, {})) != set(LIMB_COLOURS):
             fatal("%s: frame %d does not name every part" % (path, frame))

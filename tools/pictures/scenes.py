@@ -7,7 +7,7 @@ import numpy as np
 from PIL import Image
 
 from bobs import _blob, draw_breadbox
-from common import ASSETS, Canvas, Rng, fatal, linear, luminance, pixel_text, radial, value_noise
+from common import ASSETS, Canvas, Rng, fatal, linear, luminance, pixel_text, radial, source_lines, value_noise
 
 # The luminance below which pure red text (255, 0, 0) keeps a contrast of 4.5:1.
 DARK_LIMIT = 0.0083
@@ -172,18 +172,14 @@ def load_morse():
     """The rows of the closing call and the Morse alphabet they are keyed in, from morse.txt."""
     path = os.path.join(ASSETS, "morse.txt")
     table, rows = {}, []
-    with open(path, encoding="ascii") as f:
-        for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].rstrip()
-            if not line.strip():
-                continue
-            key, _, value = line.partition(" ")
-            if key == "message" and value.strip():
-                rows.append(value.strip())
-            elif len(key) == 1 and value.strip() and set(value.strip()) <= {".", "-"}:
-                table[key] = value.strip()
-            else:
-                fatal("%s:%d: expected 'message TEXT' or a character and its dots and dashes" % (path, number))
+    for path, number, line in source_lines("morse.txt"):
+        key, _, value = line.partition(" ")
+        if key == "message" and value.strip():
+            rows.append(value.strip())
+        elif len(key) == 1 and value.strip() and set(value.strip()) <= {".", "-"}:
+            table[key] = value.strip()
+        else:
+            fatal("%s:%d: expected 'message TEXT' or a character and its dots and dashes" % (path, number))
     if not rows:
         fatal("%s: no message line" % path)
     for ch in "".join(rows):

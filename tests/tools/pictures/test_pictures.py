@@ -321,8 +321,13 @@ def test_rebuild():
         shutil.rmtree(scratch)
 
 
-BROKEN_SOURCES = [  # (source file, replacement text, what the one-line message must say)
+BROKEN_SOURCES = [  # (source file, replacement text or None for no file, what the one-line message must say)
     ("palette.txt", "ink 1 2\n", "palette.txt:1: expected a name and three numbers"),
+    ("palette.txt", "ink 1 2 300\n", "palette.txt:1: expected a name and three numbers from 0 to 255"),
+    ("palette.txt", None, "cannot read"),
+    ("morse.txt", b"message \xff\n", "cannot read"),
+    ("karate.txt", "1 head 400 31,22\n", "karate.txt:1: thickness or joint out of range"),
+    ("karate.txt", "1 head 4 nan,22\n", "karate.txt:1: thickness or joint out of range"),
     ("karate.txt", "1 torso 5.0 30,29 30,43\n", "frame 1 does not name every part"),
     ("karate.txt", "1 tail 2.0 1,1\n", "karate.txt:1: unknown part or malformed joint"),
     ("karate.txt", "x head 4.6 31,22\n", "karate.txt:1: expected frame, part, thickness and x,y joints"),
@@ -340,8 +345,11 @@ def test_broken_sources():
         for source, text, message in BROKEN_SOURCES:
             path = os.path.join(sources, source)
             original = read(path)
-            with open(path, "w", encoding="ascii") as f:
-                f.write(text)
+            if text is None:
+                os.remove(path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(text if isinstance(text, bytes) else text.encode("ascii"))
             status, out, err = run_tool(scratch, "--out", os.path.join(scratch, "out"))
             lines = err.strip().splitlines()
             check(status != 0 and len(lines) == 1 and lines[0].startswith("pictures: ") and message in lines[0],
