@@ -87,8 +87,8 @@ def background():
     ctx.fill()
     ctx.restore()
     # the grid floor
-    cv.rect(0, horizon, w, h - horizon, linear(0, horizon, 0, h, [(0, (0.1, 0.02, 0.14, 1)), (1, (0.02, 0.0, 0.04, 1))]),
-            outline=False)
+    floor = linear(0, horizon, 0, h, [(0, (0.1, 0.02, 0.14, 1)), (1, (0.02, 0.0, 0.04, 1))])
+    cv.rect(0, horizon, w, h - horizon, floor, outline=False)
     for k in range(-22, 23):
         cv.line([(960 + k * 40, horizon), (960 + k * 260, h)], (0.75, 0.25, 0.7, 0.55), 3)
     for k in range(1, 12):

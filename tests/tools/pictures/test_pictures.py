@@ -406,8 +406,8 @@ def test_canvas_colours():
 
 
 GROUPS = {
-    "files": [test_morse_keying, test_canvas_colours, test_sizes_and_types, test_cut_outs, test_karate_frames, test_text_contrast,
-              test_background_under_beat_words],
+    "files": [test_morse_keying, test_canvas_colours, test_sizes_and_types, test_cut_outs, test_karate_frames,
+              test_text_contrast, test_background_under_beat_words],
     "rebuild": [test_broken_sources, test_rebuild],
 }
 
