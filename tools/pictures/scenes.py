@@ -6,7 +6,7 @@ import os
 import numpy as np
 from PIL import Image
 
-from bobs import _blob, draw_breadbox
+from bobs import blob, draw_breadbox
 from common import ASSETS, Canvas, Rng, fatal, linear, luminance, pixel_text, radial, source_lines, value_noise
 
 # The luminance below which pure red text (255, 0, 0) keeps a contrast of 4.5:1.
@@ -280,7 +280,7 @@ def gizmo():
     for s in (-1, 1):
         cv.poly([(247 + s * 60, 150), (247 + s * 210, 30), (247 + s * 150, 210)], "purple")
         cv.poly([(247 + s * 90, 155), (247 + s * 185, 70), (247 + s * 145, 180)], "pink", outline=False)
-    cv.shape(lambda c: _blob(c, 247, 270, 170, 160, 0.1), "purple")
+    cv.shape(lambda c: blob(c, 247, 270, 170, 160, 0.1), "purple")
     cv.ellipse(247, 320, 100, 95, "cream", outline=False)
     for s in (-1, 1):
         cv.ellipse(247 + s * 62, 230, 52, 60, "white")
@@ -357,12 +357,12 @@ def _person(cv, age):
     cv.rect(cx - 45, 520, 90, 110, "tan")
     # hair behind the head
     if age == 0:
-        cv.shape(lambda c: _blob(c, cx, 330, 200, 200, 0.35), hair)
+        cv.shape(lambda c: blob(c, cx, 330, 200, 200, 0.35), hair)
     else:
         cv.ellipse(cx, 360, 170, 180, hair)
     cv.ellipse(cx, 400, 140, 165, "tan")
     if age == 0:
-        cv.shape(lambda c: _blob(c, cx, 270, 160, 80, 0.3), hair, outline=False)
+        cv.shape(lambda c: blob(c, cx, 270, 160, 80, 0.3), hair, outline=False)
     else:
         cv.ellipse(cx, 260, 120, 40, hair, outline=False)
         cv.shape(lambda c: _beard(c, cx), "cream")
