@@ -160,7 +160,25 @@ def dance_tree():
         c.line_to(0, 1080)
         c.close_path()
 
+    # distant hills, then the near hill with a cottage whose window glows with a screen
+    def far_hills(c):
+        c.move_to(0, 760)
+        c.curve_to(300, 690, 520, 720, 760, 740)
+        c.curve_to(1000, 760, 1150, 700, 1400, 720)
+        c.curve_to(1650, 740, 1800, 700, 1920, 720)
+        c.line_to(1920, 900)
+        c.line_to(0, 900)
+        c.close_path()
+
+    cv.shape(far_hills, (0.06, 0.04, 0.12, 1), outline=False)
     cv.shape(hill, (0, 0, 0, 1), outline=False)
+    cv.poly([(300, 830), (300, 752), (380, 700), (460, 752), (460, 830)], (0, 0, 0, 1), outline=False)
+    cv.rect(420, 690, 22, 44, (0, 0, 0, 1), outline=False)  # chimney
+    cv.rect(330, 760, 56, 40, radial(358, 780, 80, [(0, (0.36, 0.82, 0.81, 0.5)), (1, (0.36, 0.82, 0.81, 0))]),
+            outline=False)
+    cv.rect(340, 766, 36, 28, "cyan", outline=False)
+    cv.line([(358, 766), (358, 794)], (0, 0, 0, 1), 4)
+    cv.line([(340, 780), (376, 780)], (0, 0, 0, 1), 4)
     for k in range(30):
         x = 900 + k * 32
         y = 800 - (x - 900) * 0.01 + (0 if x < 1380 else (x - 1380) * 0.07)
