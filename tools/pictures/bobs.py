@@ -30,7 +30,7 @@ def cow():
     for dx in (-55, 0, 55):
         cv.rect(690 + dx - 14, 700, 28, 50, "pink", radius=12)
     # body with its patches clipped inside
-    body = lambda c: _blob(c, 740, 470, 470, 220, 0.16)
+    body = lambda c: blob(c, 740, 470, 470, 220, 0.16)
     cv.shape(body, "white", outline=False)
     ctx = cv.ctx
     ctx.save()
@@ -43,7 +43,7 @@ def cow():
         ctx.translate(px, py)
         ctx.rotate(a)
         ctx.new_path()
-        _blob(ctx, 0, 0, rx, ry, 0.25)
+        blob(ctx, 0, 0, rx, ry, 0.25)
         ctx.restore()
         cv.colour("ink")
         ctx.fill()
@@ -54,7 +54,7 @@ def cow():
     cv.poly([(1330, 250), (1390, 170), (1390, 250)], "cream")
     cv.ellipse(1075, 300, 80, 40, "white")  # ear
     cv.ellipse(1415, 300, 80, 40, "white")
-    cv.shape(lambda c: _blob(c, 1245, 360, 150, 150, 0.05), "white")
+    cv.shape(lambda c: blob(c, 1245, 360, 150, 150, 0.05), "white")
     cv.ellipse(1200, 300, 60, 70, "ink", outline=False)  # patch over one eye
     cv.ellipse(1245, 480, 150, 95, "pink")
     cv.ellipse(1195, 485, 22, 30, "ink", outline=False)
@@ -69,7 +69,7 @@ def cow():
     return cv.image()
 
 
-def _blob(ctx, cx, cy, rx, ry, wobble):
+def blob(ctx, cx, cy, rx, ry, wobble):
     """A soft rounded body outline: an ellipse with a gentle wobble, so shapes look drawn, not stamped."""
     n = 48
     for i in range(n + 1):

@@ -15,18 +15,29 @@ def fatal(message):
     raise SystemExit("pictures: " + message)
 
 
+def source_lines(name):
+    """The numbered lines of a source file in assets/pictures/, without comments and blank lines."""
+    path = os.path.join(ASSETS, name)
+    try:
+        with open(path, encoding="ascii") as f:
+            text = f.read()
+    except (OSError, UnicodeDecodeError) as error:
+        fatal("cannot read %s: %s" % (path, getattr(error, "strerror", None) or error))
+    lines = []
+    for number, line in enumerate(text.splitlines(), 1):
+        line = line.split("#", 1)[0].rstrip()
+        if line.strip():
+            lines.append((path, number, line))
+    return lines
+
+
 def load_palette():
     colours = {}
-    path = os.path.join(ASSETS, "palette.txt")
-    with open(path, encoding="ascii") as f:
-        for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = line.split()
-            if len(parts) != 4:
-                fatal("%s:%d: expected a name and three numbers" % (path, number))
-            colours[parts[0]] = tuple(int(v) for v in parts[1:])
+    for path, number, line in source_lines("palette.txt"):
+        parts = line.split()
+        if len(parts) != 4 or not all(p.isdigit() and int(p) <= 255 for p in parts[1:]):
+            fatal("%s:%d: expected a name and three numbers from 0 to 255" % (path, number))
+        colours[parts[0]] = tuple(int(v) for v in parts[1:])
     return colours
 
 
@@ -108,6 +119,22 @@ class Canvas:
     def line(self, points, colour="ink", width=None):
         self.poly(points, None, colour, width, closed=False)
 
+    def paint_array(self, rgba):
+        """Paints a (height, width, 4) array of straight colours in 0..1 over the canvas."""
+        premultiplied = np.empty((self.height, self.width, 4), np.uint8)
+        a = np.clip(rgba[..., 3], 0.0, 1.0)
+        for dst, src in ((0, 2), (1, 1), (2, 0)):
+            premultiplied[..., dst] = np.rint(np.clip(rgba[..., src], 0.0, 1.0) * a * 255.0)
+        premultiplied[..., 3] = np.rint(a * 255.0)
+        stride = cairo.ImageSurface.format_stride_for_width(cairo.FORMAT_ARGB32, self.width)
+        if stride != self.width * 4:
+            fatal("unexpected Cairo row stride %d for width %d" % (stride, self.width))
+        layer = cairo.ImageSurface.create_for_data(memoryview(premultiplied), cairo.FORMAT_ARGB32, self.width,
+                                                   self.height, stride)
+        self.ctx.set_source_surface(layer, 0, 0)
+        self.ctx.paint()
+        layer.finish()
+
     def image(self, alpha=True):
         """The canvas as a PIL image, un-premultiplied, RGBA or RGB (composited over black)."""
         self.surface.flush()
@@ -185,6 +212,29 @@ def png_bytes(image):
     out = io.BytesIO()
     image.save(out, format="PNG", compress_level=6, optimize=False)
     return out.getvalue()
+
+
+def value_noise(width, height, seed, cells, octaves=4):
+    """Smooth seeded noise in 0..1: random values on a coarse grid, resized bicubically, summed over
+    octaves of doubling detail and halving weight."""
+    rng = Rng(seed)
+    total = np.zeros((height, width), np.float32)
+    weight, norm = 1.0, 0.0
+    for octave in range(octaves):
+        cw, ch = cells * 2 ** octave, max(2, int(cells * 2 ** octave * height / width))
+        grid = np.array([[rng.uniform() for _ in range(cw)] for _ in range(ch)], np.float32)
+        layer = Image.fromarray(grid, "F").resize((width, height), Image.BICUBIC)
+        total += np.asarray(layer, np.float32) * np.float32(weight)
+        norm += weight
+        weight *= 0.5
+    return np.clip(total / norm, 0.0, 1.0)
+
+
+def luminance(rgb8):
+    """Relative luminance (sRGB) of an array of 8-bit colours."""
+    c = np.asarray(rgb8, np.float64) / 255.0
+    lin = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return lin[..., 0] * 0.2126 + lin[..., 1] * 0.7152 + lin[..., 2] * 0.0722
 
 
 class Rng:

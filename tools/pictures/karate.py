@@ -3,12 +3,13 @@
 The show draws them unsmoothed at twice their size, one over another, so each frame is a whole panel:
 frames 2 to 4 must cover frame 1 completely where they overlap it.
 """
+import math
 import os
 
 import numpy as np
 from PIL import Image
 
-from common import ASSETS, PALETTE, fatal
+from common import ASSETS, PALETTE, fatal, source_lines
 
 GRID_W, GRID_H = 90, 80
 CELL = 4
@@ -21,28 +22,27 @@ LIMB_COLOURS = {
     "torso": "white",
     "front_leg": "white",
     "front_arm": "white",
-    "head": "tan",
+    "head": "skin",
 }
 DRAW_ORDER = ("rear_leg", "rear_arm", "torso", "front_leg", "front_arm", "head")
 
 
 def load_poses():
-    path = os.path.join(ASSETS, "karate.txt")
     poses = {}
-    with open(path, encoding="ascii") as f:
-        for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = line.split()
-            try:
-                frame, part, thickness = int(parts[0]), parts[1], float(parts[2])
-                joints = [tuple(float(v) for v in p.split(",")) for p in parts[3:]]
-            except (ValueError, IndexError):
-                fatal("%s:%d: expected frame, part, thickness and x,y joints" % (path, number))
-            if part not in LIMB_COLOURS or not joints or any(len(j) != 2 for j in joints):
-                fatal("%s:%d: unknown part or malformed joint" % (path, number))
-            poses.setdefault(frame, {})[part] = (thickness, joints)
+    path = os.path.join(ASSETS, "karate.txt")
+    for path, number, line in source_lines("karate.txt"):
+        parts = line.split()
+        try:
+            frame, part, thickness = int(parts[0]), parts[1], float(parts[2])
+            joints = [tuple(float(v) for v in p.split(",")) for p in parts[3:]]
+        except (ValueError, IndexError):
+            fatal("%s:%d: expected frame, part, thickness and x,y joints" % (path, number))
+        if part not in LIMB_COLOURS or not joints or any(len(j) != 2 for j in joints):
+            fatal("%s:%d: unknown part or malformed joint" % (path, number))
+        if not (math.isfinite(thickness) and 0 < thickness < 20 and
+                all(math.isfinite(v) and -GRID_W <= v <= 2 * GRID_W for j in joints for v in j)):
+            fatal("%s:%d: thickness or joint out of range" % (path, number))
+        poses.setdefault(frame, {})[part] = (thickness, joints)
     for frame in (1, 2, 3, 4):
         if set(poses.get(frame, {})) != set(LIMB_COLOURS):
             fatal("%s: frame %d does not name every part" % (path, frame))
@@ -62,24 +62,24 @@ def _distance(px, py, a, b):
 
 def dojo():
     """The room behind the fighter, as a grid of palette names."""
-    grid = np.full((GRID_H, GRID_W), "tan", dtype=object)
+    grid = np.full((GRID_H, GRID_W), "brown", dtype=object)
     for x in range(0, GRID_W, 11):
-        grid[:FLOOR_Y, x] = "brown"
-    grid[6:9, :] = "brown"
-    grid[FLOOR_Y - 2:FLOOR_Y, :] = "brown"
+        grid[:FLOOR_Y, x] = "brick"
+    grid[6:9, :] = "ink"
+    grid[FLOOR_Y - 2:FLOOR_Y, :] = "ink"
     # a hanging scroll with a red sun on the right wall
     grid[12:44, 68:82] = "cream"
-    grid[11, 66:84] = "brown"
-    grid[44, 66:84] = "brown"
+    grid[11, 66:84] = "ink"
+    grid[44, 66:84] = "ink"
     y, x = np.mgrid[0:GRID_H, 0:GRID_W]
     grid[((x - 74.5) ** 2 + (y - 22.5) ** 2) <= 16] = "red"
     for k in range(4):
         grid[30 + k * 3, 71:79 - (k % 2) * 3] = "ink"
     # mats on the floor
-    grid[FLOOR_Y:, :] = "lime"
+    grid[FLOOR_Y:, :] = "tan"
     for x in range(0, GRID_W, 22):
-        grid[FLOOR_Y:, x] = "green"
-    grid[68, :] = "green"
+        grid[FLOOR_Y:, x] = "brown"
+    grid[68, :] = "brown"
     return grid
 
 
@@ -89,7 +89,7 @@ def fighter(grid, pose):
     body = np.zeros((GRID_H, GRID_W), bool)
     # shadow on the mat
     hip_x = pose["torso"][1][-1][0]
-    grid[(((x - hip_x - 3) / 16) ** 2 + ((y - 61.5) / 2.2) ** 2) <= 1] = "green"
+    grid[(((x - hip_x - 3) / 16) ** 2 + ((y - 61.5) / 2.2) ** 2) <= 1] = "brown"
     for part in DRAW_ORDER:
         thickness, joints = pose[part]
         if len(joints) == 1:
@@ -103,10 +103,10 @@ def fighter(grid, pose):
         body |= mask
         if part.endswith("arm"):
             fist = joints[-1]
-            grid[np.hypot(x - fist[0], y - fist[1]) <= 2.4] = "tan"
+            grid[np.hypot(x - fist[0], y - fist[1]) <= 2.4] = "skin"
         if part.endswith("leg"):
             foot = joints[-1]
-            grid[np.hypot(x - foot[0], y - foot[1]) <= 2.2] = "tan"
+            grid[np.hypot(x - foot[0], y - foot[1]) <= 2.2] = "skin"
         if part == "head":
             hx, hy = joints[0]
             r = thickness

@@ -5,7 +5,7 @@ screen; the name plate and the exhibit stand in that part, the plinth runs off t
 """
 import math
 
-from bobs import _blob, draw_breadbox, draw_tower, draw_wedge
+from bobs import blob, draw_breadbox, draw_tower, draw_wedge
 from common import Canvas, linear, pixel_text, radial, rounded_rect
 
 CARD_W, CARD_H = 720, 568
@@ -110,7 +110,7 @@ def exhibit_floppies(cv):
 
 def exhibit_joystick(cv):
     cv.ink_width = 8
-    cv.shape(lambda c: _blob(c, 360, 330, 210, 56, 0.05), "ink")
+    cv.shape(lambda c: blob(c, 360, 330, 210, 56, 0.05), "ink")
     cv.rect(160, 250, 400, 90, "slate", radius=24)
     cv.poly([(160, 270), (560, 270), (560, 300), (160, 300)], "grey", outline=False)
     cv.ellipse(360, 262, 70, 26, "grey")
@@ -190,8 +190,8 @@ def exhibit_chicken(cv):
     pixel_text(cv, "DISKS", 360, 330, 3, "cream", align="centre")
     cv.line([(320, 300), (300, 250), (320, 236)], "orange", 10)
     cv.line([(390, 300), (400, 250), (420, 236)], "orange", 10)
-    cv.shape(lambda c: _blob(c, 360, 200, 130, 95, 0.12), "white")
-    cv.shape(lambda c: _blob(c, 300, 200, 60, 44, 0.2), "cream")  # wing
+    cv.shape(lambda c: blob(c, 360, 200, 130, 95, 0.12), "white")
+    cv.shape(lambda c: blob(c, 300, 200, 60, 44, 0.2), "cream")  # wing
     cv.ellipse(456, 120, 62, 62, "white")
     cv.shape(lambda c: _comb(c, 456, 58), "red")
     cv.poly([(512, 120), (560, 132), (512, 146)], "yellow")

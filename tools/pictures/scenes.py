@@ -3,9 +3,15 @@ the small creature and the dial emblem."""
 import math
 import os
 
+import numpy as np
+from PIL import Image
 
-from bobs import _blob, draw_breadbox
-from common import ASSETS, Canvas, Rng, fatal, linear, pixel_text, radial
+from bobs import blob, draw_breadbox
+from common import ASSETS, Canvas, Rng, fatal, linear, luminance, pixel_text, radial, source_lines, value_noise
+
+# The luminance below which pure red text (255, 0, 0) keeps a contrast of 4.5:1.
+DARK_LIMIT = 0.0083
+
 
 def background():
     """1920 x 2261: a night sky that deepens towards a glowing horizon and a grid floor at the bottom,
@@ -20,6 +26,17 @@ def background():
                                                    (words_end / horizon, (0.04, 0.02, 0.08, 1)),
                                                    (1, (0.16, 0.04, 0.2, 1))]),
             outline=False)
+    # wisps of deep violet and sea-green nebula; blue weighs little in luminance, so they can show
+    wisps = value_noise(w, words_end + 200, 2261, 5)
+    hue = value_noise(w, words_end + 200, 1922, 3, octaves=2)
+    glow = np.clip((wisps - 0.45) * 3.0, 0.0, 1.0) ** 1.5
+    violet, sea = np.array([0.07, 0.015, 0.33]), np.array([0.0, 0.06, 0.18])
+    colour = violet * hue[..., None] + sea * (1.0 - hue[..., None])
+    fade = np.clip((words_end + 200 - np.arange(words_end + 200)) / 200.0, 0.0, 1.0)[:, None]
+    layer = np.zeros((h, w, 4), np.float32)
+    layer[:words_end + 200, :, :3] = colour
+    layer[:words_end + 200, :, 3] = glow * 0.8 * fade
+    cv.paint_array(layer)
     # stars, dim enough to stay under the beat words
     rng = Rng(1988)
     for _ in range(900):
@@ -27,20 +44,25 @@ def background():
         r = rng.uniform(0.8, 2.2)
         tone = rng.uniform(0.4, 1.0)
         cv.ellipse(x, y, r, r, (0.05 * tone, 0.05 * tone, 0.2 * tone, 1), outline=False)
-    # a faint ringed planet, off to the right of the words
+    # a faint ringed planet, off to the right of the words; the far half of its ring passes behind it
+    ctx = cv.ctx
+
+    def ring(start, end):
+        ctx.save()
+        ctx.translate(1660, 560)
+        ctx.rotate(-0.3)
+        ctx.scale(1, 0.22)
+        ctx.new_path()
+        ctx.arc(0, 0, 210, start, end)
+        ctx.restore()
+        cv.colour((0.12, 0.07, 0.2, 1))
+        ctx.set_line_width(10)
+        ctx.stroke()
+
+    ring(math.pi, 2 * math.pi)
     cv.ellipse(1660, 560, 120, 120, radial(1620, 520, 160, [(0, (0.09, 0.05, 0.16, 1)), (1, (0.03, 0.02, 0.07, 1))]),
                outline=False)
-    ctx = cv.ctx
-    ctx.save()
-    ctx.translate(1660, 560)
-    ctx.rotate(-0.3)
-    ctx.scale(1, 0.22)
-    ctx.new_path()
-    ctx.arc(0, 0, 210, 0, 2 * math.pi)
-    ctx.restore()
-    cv.colour((0.12, 0.07, 0.2, 1))
-    ctx.set_line_width(10)
-    ctx.stroke()
+    ring(0, math.pi)
     # the sun sinking into the horizon, cut by dark bands
     ctx.save()
     ctx.new_path()
@@ -51,24 +73,38 @@ def background():
     ctx.arc(960, horizon, 300, 0, 2 * math.pi)
     ctx.set_source(sun)
     ctx.fill()
+    ctx.save()
+    ctx.new_path()
+    ctx.arc(960, horizon, 300, 0, 2 * math.pi)
+    ctx.clip()
     for k in range(7):
         y = horizon - 40 - k * 38
         cv.rect(600, y, 720, 8 + (6 - k) * 2.2, (0.05, 0.02, 0.09, 1), outline=False)
+    ctx.restore()
     glow = radial(960, horizon, horizon - words_end, [(0, (0.9, 0.3, 0.4, 0.35)), (1, (0.9, 0.3, 0.4, 0.0))])
     ctx.rectangle(0, words_end, w, horizon - words_end)
     ctx.set_source(glow)
     ctx.fill()
     ctx.restore()
     # the grid floor
-    cv.rect(0, horizon, w, h - horizon, linear(0, horizon, 0, h, [(0, (0.1, 0.02, 0.14, 1)), (1, (0.02, 0.0, 0.04, 1))]),
-            outline=False)
+    floor = linear(0, horizon, 0, h, [(0, (0.1, 0.02, 0.14, 1)), (1, (0.02, 0.0, 0.04, 1))])
+    cv.rect(0, horizon, w, h - horizon, floor, outline=False)
     for k in range(-22, 23):
         cv.line([(960 + k * 40, horizon), (960 + k * 260, h)], (0.75, 0.25, 0.7, 0.55), 3)
     for k in range(1, 12):
         y = horizon + (h - horizon) * (k / 11.0) ** 1.8
         cv.line([(0, y), (w, y)], (0.75, 0.25, 0.7, 0.55), 3)
     cv.line([(0, horizon), (w, horizon)], "pink", 4)
-    return cv.image(alpha=False)
+    image = np.asarray(cv.image(alpha=False)).copy()
+    # keep every row the words can pass over under the limit, whatever the layers above added up to
+    top = image[:words_end].astype(np.float64)
+    for _ in range(3):
+        over = luminance(top) > DARK_LIMIT
+        scale = (DARK_LIMIT / np.maximum(luminance(top), 1e-9)) ** (1 / 2.2)
+        top[over] *= scale[over][:, None]
+        top = np.floor(top)
+    image[:words_end] = top.astype(np.uint8)
+    return Image.fromarray(image, "RGB")
 
 
 def dance_tree():
@@ -81,18 +117,22 @@ def dance_tree():
         x, y = rng.uniform(0, w), rng.uniform(0, 760)
         r = rng.uniform(0.8, 2.4)
         cv.ellipse(x, y, r, r, (0.55, 0.55, 0.7, rng.uniform(0.3, 0.8)), outline=False)
-    # moon with a soft halo
-    cv.ellipse(1640, 190, 260, 260, radial(1640, 190, 260, [(0, (1, 0.95, 0.8, 0.25)), (1, (1, 0.95, 0.8, 0))]),
+    # moon with a soft halo, up in the corner the words leave free
+    mx, my = 170, 170
+    cv.ellipse(mx, my, 240, 240, radial(mx, my, 240, [(0, (1, 0.95, 0.8, 0.25)), (1, (1, 0.95, 0.8, 0))]),
                outline=False)
-    cv.ellipse(1640, 190, 92, 92, "cream", outline=False)
-    cv.ellipse(1610, 170, 18, 18, "tan", outline=False)
-    cv.ellipse(1670, 220, 12, 12, "tan", outline=False)
-    # trunk and branches
+    cv.ellipse(mx, my, 88, 88, "cream", outline=False)
+    cv.ellipse(mx - 30, my - 20, 18, 18, "tan", outline=False)
+    cv.ellipse(mx + 30, my + 30, 12, 12, "tan", outline=False)
+    # the tree stands right of the lines of text (they reach x = 1427 in rows 130 to 379)
+    ctx = cv.ctx
+    ctx.save()
+    ctx.translate(260, 0)
     trunk = [(1380, 830), (1392, 700), (1370, 600), (1400, 500)]
     cv.line(trunk, "ink", 70)
     cv.line(trunk, "brown", 50)
-    for branch in ([(1380, 620), (1260, 520), (1200, 440)], [(1395, 560), (1520, 470), (1600, 400)],
-                   [(1400, 500), (1380, 380), (1420, 280)], [(1390, 680), (1540, 600)]):
+    for branch in ([(1380, 620), (1290, 540), (1250, 470)], [(1395, 560), (1490, 480), (1540, 420)],
+                   [(1400, 500), (1380, 400), (1410, 300)], [(1390, 680), (1500, 610)]):
         cv.line(branch, "ink", 34)
         cv.line(branch, "brown", 20)
     # canopy: clusters of blossom, darker at the back
@@ -101,15 +141,16 @@ def dance_tree():
         for _ in range(26):
             a = rng.uniform(0, 2 * math.pi)
             d = rng.uniform(0, 1) ** 0.6
-            x = 1400 + math.cos(a) * d * 260
-            y = 380 + math.sin(a) * d * 190
-            r = rng.uniform(50, 95) * (1.0 - 0.2 * layer)
+            x = 1400 + math.cos(a) * d * 180
+            y = 400 + math.sin(a) * d * 185
+            r = rng.uniform(45, 85) * (1.0 - 0.2 * layer)
             fill = radial(x - r * 0.3, y - r * 0.3, r * 1.3, [(0, colours[1]), (1, colours[0])])
             cv.ellipse(x, y, r, r, fill, outline="ink", width=6)
     # falling petals
     for _ in range(40):
-        x, y = rng.uniform(1150, 1800), rng.uniform(480, 800)
+        x, y = rng.uniform(1180, 1660), rng.uniform(500, 800)
         cv.ellipse(x, y, 7, 4, "pink", outline=False)
+    ctx.restore()
     # the hill: pure black, so the grey note lines at the bottom keep all the contrast they can have
     def hill(c):
         c.move_to(0, 826)
@@ -119,7 +160,25 @@ def dance_tree():
         c.line_to(0, 1080)
         c.close_path()
 
+    # distant hills, then the near hill with a cottage whose window glows with a screen
+    def far_hills(c):
+        c.move_to(0, 760)
+        c.curve_to(300, 690, 520, 720, 760, 740)
+        c.curve_to(1000, 760, 1150, 700, 1400, 720)
+        c.curve_to(1650, 740, 1800, 700, 1920, 720)
+        c.line_to(1920, 900)
+        c.line_to(0, 900)
+        c.close_path()
+
+    cv.shape(far_hills, (0.06, 0.04, 0.12, 1), outline=False)
     cv.shape(hill, (0, 0, 0, 1), outline=False)
+    cv.poly([(300, 830), (300, 752), (380, 700), (460, 752), (460, 830)], (0, 0, 0, 1), outline=False)
+    cv.rect(420, 690, 22, 44, (0, 0, 0, 1), outline=False)  # chimney
+    cv.rect(330, 760, 56, 40, radial(358, 780, 80, [(0, (0.36, 0.82, 0.81, 0.5)), (1, (0.36, 0.82, 0.81, 0))]),
+            outline=False)
+    cv.rect(340, 766, 36, 28, "cyan", outline=False)
+    cv.line([(358, 766), (358, 794)], (0, 0, 0, 1), 4)
+    cv.line([(340, 780), (376, 780)], (0, 0, 0, 1), 4)
     for k in range(30):
         x = 900 + k * 32
         y = 800 - (x - 900) * 0.01 + (0 if x < 1380 else (x - 1380) * 0.07)
@@ -131,18 +190,14 @@ def load_morse():
     """The rows of the closing call and the Morse alphabet they are keyed in, from morse.txt."""
     path = os.path.join(ASSETS, "morse.txt")
     table, rows = {}, []
-    with open(path, encoding="ascii") as f:
-        for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].rstrip()
-            if not line.strip():
-                continue
-            key, _, value = line.partition(" ")
-            if key == "message" and value.strip():
-                rows.append(value.strip())
-            elif len(key) == 1 and value.strip() and set(value.strip()) <= {".", "-"}:
-                table[key] = value.strip()
-            else:
-                fatal("%s:%d: expected 'message TEXT' or a character and its dots and dashes" % (path, number))
+    for path, number, line in source_lines("morse.txt"):
+        key, _, value = line.partition(" ")
+        if key == "message" and value.strip():
+            rows.append(value.strip())
+        elif len(key) == 1 and value.strip() and set(value.strip()) <= {".", "-"}:
+            table[key] = value.strip()
+        else:
+            fatal("%s:%d: expected 'message TEXT' or a character and its dots and dashes" % (path, number))
     if not rows:
         fatal("%s: no message line" % path)
     for ch in "".join(rows):
@@ -183,25 +238,37 @@ def morse_code():
     for _ in range(160):
         x, y = rng.uniform(1520, w), rng.uniform(0, 1000)
         r = rng.uniform(0.8, 2.0)
-        cv.ellipse(x, y, r, r, (0.7, 0.7, 0.8, rng.uniform(0.3, 0.8)), outline=False)
-    # the mast: a lattice tower with a red light, sending rings of signal
-    top, base, half = (1740, 120), 1080, 70
-    for k in range(3):
-        cv.ellipse(1740, 120, 60 + k * 70, 60 + k * 70, None, outline=(0.36, 0.82, 0.81, 0.5 - k * 0.14), width=6)
-    legs = [(top[0] - 8, top[1]), (top[0] - half, base), (top[0] + half, base), (top[0] + 8, top[1])]
-    cv.line(legs[:2], "slate", 10)
-    cv.line(legs[2:], "slate", 10)
-    for k in range(12):
-        y0 = top[1] + (base - top[1]) * k / 12
-        y1 = top[1] + (base - top[1]) * (k + 1) / 12
-        w0 = 8 + (half - 8) * k / 12
-        w1 = 8 + (half - 8) * (k + 1) / 12
+        alpha = rng.uniform(0.15, 0.35)
+        if not 550 <= y <= 615:  # the faint title line (y 560 to 609) needs black under it
+            cv.ellipse(x, y, r, r, (0.7, 0.7, 0.8, alpha), outline=False)
+    # A moon in the corner the credits leave free (x > 1330, y 345 to 560), and a radio mast below the
+    # last credit lines, its light and rings kept dim wherever a line of text can reach.
+    cv.ellipse(1700, 440, 105, 105, radial(1700, 440, 105, [(0, (1, 0.95, 0.8, 0.16)), (1, (1, 0.95, 0.8, 0))]),
+               outline=False)
+    cv.ellipse(1700, 440, 62, 62, "cream", outline=False)
+    cv.ellipse(1728, 426, 56, 58, (0, 0, 0, 1), outline=False)
+    top, base, half = (1690, 840), 1080, 54
+    ctx = cv.ctx
+    for k, radius in enumerate((70, 130, 190)):
+        ctx.new_path()
+        ctx.arc(top[0], top[1] - 14, radius, math.radians(-160), math.radians(-20))
+        cv.colour((0.36, 0.82, 0.81, 0.34 - k * 0.08))
+        ctx.set_line_width(6)
+        ctx.stroke()
+    legs = [(top[0] - 6, top[1]), (top[0] - half, base), (top[0] + half, base), (top[0] + 6, top[1])]
+    cv.line(legs[:2], "slate", 9)
+    cv.line(legs[2:], "slate", 9)
+    for k in range(5):
+        y0 = top[1] + (base - top[1]) * k / 5
+        y1 = top[1] + (base - top[1]) * (k + 1) / 5
+        w0 = 6 + (half - 6) * k / 5
+        w1 = 6 + (half - 6) * (k + 1) / 5
         cv.line([(top[0] - w0, y0), (top[0] + w1, y1)], "slate", 5)
         cv.line([(top[0] + w0, y0), (top[0] - w1, y1)], "slate", 5)
         cv.line([(top[0] - w1, y1), (top[0] + w1, y1)], "slate", 5)
-    cv.ellipse(top[0], top[1] - 14, 40, 40, radial(top[0], top[1] - 14, 40, [(0, (1, 0.3, 0.2, 0.8)),
+    cv.ellipse(top[0], top[1] - 14, 34, 34, radial(top[0], top[1] - 14, 34, [(0, (1, 0.3, 0.2, 0.7)),
                                                                            (1, (1, 0.3, 0.2, 0))]), outline=False)
-    cv.ellipse(top[0], top[1] - 14, 11, 11, "red", outline=False)
+    cv.ellipse(top[0], top[1] - 14, 10, 10, "red", outline=False)
     # the call, keyed row by row across the free band, all rows on one unit so dots match
     rows, table = load_morse()
     keyed = [morse_units(row, table) for row in rows]
@@ -231,7 +298,7 @@ def gizmo():
     for s in (-1, 1):
         cv.poly([(247 + s * 60, 150), (247 + s * 210, 30), (247 + s * 150, 210)], "purple")
         cv.poly([(247 + s * 90, 155), (247 + s * 185, 70), (247 + s * 145, 180)], "pink", outline=False)
-    cv.shape(lambda c: _blob(c, 247, 270, 170, 160, 0.1), "purple")
+    cv.shape(lambda c: blob(c, 247, 270, 170, 160, 0.1), "purple")
     cv.ellipse(247, 320, 100, 95, "cream", outline=False)
     for s in (-1, 1):
         cv.ellipse(247 + s * 62, 230, 52, 60, "white")
@@ -308,12 +375,12 @@ def _person(cv, age):
     cv.rect(cx - 45, 520, 90, 110, "tan")
     # hair behind the head
     if age == 0:
-        cv.shape(lambda c: _blob(c, cx, 330, 200, 200, 0.35), hair)
+        cv.shape(lambda c: blob(c, cx, 330, 200, 200, 0.35), hair)
     else:
         cv.ellipse(cx, 360, 170, 180, hair)
     cv.ellipse(cx, 400, 140, 165, "tan")
     if age == 0:
-        cv.shape(lambda c: _blob(c, cx, 270, 160, 80, 0.3), hair, outline=False)
+        cv.shape(lambda c: blob(c, cx, 270, 160, 80, 0.3), hair, outline=False)
     else:
         cv.ellipse(cx, 260, 120, 40, hair, outline=False)
         cv.shape(lambda c: _beard(c, cx), "cream")
@@ -375,6 +442,28 @@ def portrait(year):
         cv.rect(0, 0, w, h, radial(300, 980, 700, [(0, (1, 0.85, 0.5, 0.3)), (1, (1, 0.85, 0.5, 0))]),
                 outline=False)
     _person(cv, 0 if year == 1988 else 1)
+    # the same home computer in front of both: new then, opened up and being mended now
+    ctx = cv.ctx
+    ctx.save()
+    ctx.translate(60, 700)
+    ctx.scale(0.33, 0.33)
+    cv.ink_width = 26
+    draw_breadbox(cv)
+    ctx.restore()
+    cv.ink_width = 9
+    if year == 1988:
+        cv.rect(0, 0, w, h, radial(300, 760, 260, [(0, (0.36, 0.82, 0.81, 0.18)), (1, (0.36, 0.82, 0.81, 0))]),
+                outline=False)
+    else:
+        ctx.save()
+        ctx.translate(430, 760)
+        ctx.rotate(-0.5)
+        cv.rect(0, -14, 150, 28, "red", radius=12)
+        cv.rect(-60, -8, 64, 16, "grey", radius=4)
+        cv.poly([(-60, -5), (-96, 0), (-60, 5)], "slate", width=5)
+        ctx.restore()
+        for k in range(3):
+            cv.line([(372 - k * 8, 770 - k * 26), (382 - k * 8, 752 - k * 26)], (0.9, 0.9, 0.9, 0.5 - k * 0.12), 6)
     # the last rows stay dark: the year is written just below the picture
     cv.rect(0, h - 16, w, 16, "ink", outline=False)
     return cv.image(alpha=False)

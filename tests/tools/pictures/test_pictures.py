@@ -5,6 +5,7 @@ text) and the picture tool (reproducible rebuild, refusal to overwrite, clear er
     test_pictures.py files     checks on the committed files only (fast)
     test_pictures.py rebuild   runs the tool on a scratch copy of the repository
 """
+import math
 import os
 import shutil
 import struct
@@ -13,7 +14,7 @@ import sys
 import tempfile
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageFont
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 FILEZ = os.path.join(ROOT, "filez")
@@ -67,32 +68,55 @@ TITLE = (200, 212, 211, 244)
 TITLE_FAINT = (200, 212, 211, 103)
 
 
-def box(x, y, chars, size):
-    """The screen box of a text line: anchor, 0.6 x size per character wide, 1.2 x size tall."""
-    return (x, y, x + int(round(0.6 * size * chars)), y + int(round(1.2 * size)))
+FONT = os.path.join(FILEZ, "commodore.ttf")
+LONGEST_LINE = "x" * 96  # stands for a line whose words are not fixed here: as long as the longest credit
 
 
-# Text over the full-screen pictures: picture, text colour, box (x0, y0, x1, y1) on screen = in the picture.
-TEXT_OVER_PICTURES = [
-    ("dance_tree.png", WHITE, box(450, 130, len("After over 30 years ..."), 41)),
-    ("dance_tree.png", WHITE, box(350, 230, len("Code, Music, Graphics - again:"), 41)),
-    ("dance_tree.png", WHITE, box(250, 330, len(" Vortan / Quiet Badgers Ltd."), 41)),
-    ("dance_tree.png", NOTE_GREY, box(40, 850, len("Note: some music notes taken from"), 41)),
-    ("dance_tree.png", NOTE_GREY, box(540, 890, 48, 41)),  # the music source line: up to 48 characters
-    ("morse_code.png", CREDITS, (60, 20, 1500, 340)),  # the eight upper credit lines
-    ("morse_code.png", CREDITS, (60, 780, 1500, 980)),  # the four lower credit lines
-    ("morse_code.png", TITLE, box(680, 400, len("Quiet Badgers Ltd."), 41)),
-    ("morse_code.png", TITLE, box(600, 470, len("Ignition Vovev 2020"), 41)),
-    ("morse_code.png", TITLE_FAINT, box(150, 560, len("over 40 full disc Amiga productions 1992 - 1999"), 41)),
-    ("vortan_19.png", RED, None),  # "1988" lies just below the half-size picture: its bottom rows
-    ("vortan_20.png", RED, None),
+def box(x, y, text, size):
+    """The screen box of a text line in the show font: its anchor, its advance wide, 1.2 x size tall."""
+    width = ImageFont.truetype(FONT, size).getlength(text)
+    return (x, y, min(1920, x + int(math.ceil(width))), y + int(round(1.2 * size)))
+
+
+CREDIT_LINES = [  # (y, text) of the small credit lines over the closing picture, size 21, at x = 60
+    (20, "Quiet Badgers Ltd. is thankful for watching this demo"),
+    (60, LONGEST_LINE), (100, LONGEST_LINE), (140, LONGEST_LINE),
+    (180, "A special N0CALL radio station will be active, during the Halcyon 2020 event"),
+    (220, "and 7 days after at 145, 000 MHz, for each amateur radio Free Q.B.X. QSL Card"),
+    (260, "If you want to support our QBX Museum (shown on the demo) and maybe even send us old computers,"),
+    (300, LONGEST_LINE),
+    (780, "DirectX was not used in the demo, we've built a whole museum, we have repaired all machines."),
+    (820, "I wrote all 3D routines from scratch and i had a lot of fun with SFML."),
+    (900, "Write demos, have fun."),
+    (940, "Vortan / N0CALL"),
 ]
 
-# The beat words over the tall background, and their windows (seconds) while the background is up.
-BEAT_WORDS = [  # (colour, first x, last x)
-    (WHITE, 460, 460 + int(0.6 * 241 * 5)),
-    (RED, 160, 160 + int(0.6 * 241 * 8)),
-]
+
+def text_over_pictures():
+    """Text over the full-screen pictures: (picture, text colour, box (x0, y0, x1, y1) on screen, which is
+    also the box in the picture). None stands for the bottom rows of a half-size portrait."""
+    cases = [
+        ("dance_tree.png", WHITE, box(450, 130, "After over 30 years ...", 41)),
+        ("dance_tree.png", WHITE, box(350, 230, "Code, Music, Graphics - again:", 41)),
+        ("dance_tree.png", WHITE, box(250, 330, " Vortan / Quiet Badgers Ltd.", 41)),
+        ("dance_tree.png", NOTE_GREY, box(40, 850, "Note: some music notes taken from", 41)),
+        ("dance_tree.png", NOTE_GREY, box(540, 890, LONGEST_LINE, 41)),
+        ("morse_code.png", TITLE, box(680, 400, "Quiet Badgers Ltd.", 41)),
+        ("morse_code.png", TITLE, box(600, 470, "Ignition Vovev 2020", 41)),
+        ("morse_code.png", TITLE_FAINT, box(150, 560, "over 40 full disc Amiga productions 1992 - 1999", 41)),
+        ("vortan_19.png", RED, None),  # "1988" starts just above the bottom edge of the half-size picture
+        ("vortan_20.png", RED, None),
+    ]
+    cases += [("morse_code.png", CREDITS, box(60, y, text, 21)) for y, text in CREDIT_LINES]
+    return cases
+
+
+def beat_words():
+    """(colour, first x, last x) of the two beat words, size 241, over the tall background."""
+    return [(WHITE, 460, box(460, 360, "VOVEV", 241)[2]), (RED, 160, box(160, 360, "IGNITION", 241)[2])]
+
+
+# The beat words' windows (seconds) while the tall background is up, and their line box's rows.
 BEAT_TIMES = [(25.29, 26.19), (27.4, 28.0), (28.06, 28.46), (30.57, 30.97), (31.1, 31.6), (34.1, 34.6),
               (35.12, 35.5), (38.0, 38.6), (39.09, 39.49), (68.5, 69.0), (84.08, 84.58), (84.91, 85.4),
               (87.01, 87.51), (87.75, 88.15), (90.23, 90.73), (90.9, 91.4), (93.7, 94.13), (94.82, 95.18),
@@ -202,10 +226,10 @@ def test_karate_frames():
 
 
 def test_text_contrast():
-    for name, colour, area in TEXT_OVER_PICTURES:
+    for name, colour, area in text_over_pictures():
         background = over_black(os.path.join(FILEZ, name))
         if area is None:
-            area = (0, background.shape[0] - 4, background.shape[1], background.shape[0])
+            area = (0, background.shape[0] - 8, background.shape[1], background.shape[0])
         x0, y0, x1, y1 = area
         need, ceiling = required_contrast(colour)
         got = worst_contrast(background[y0:y1, x0:x1], colour)
@@ -231,7 +255,7 @@ def test_background_under_beat_words():
             rows.update(range(max(0, int(top) + BEAT_Y0), min(background.shape[0], int(top) + BEAT_Y1 + 1)))
     rows = sorted(rows)
     check(rows[0] == 0 and rows[-1] > 1500, "beat words pass over background rows 0..%d" % rows[-1])
-    for colour, x0, x1 in BEAT_WORDS:
+    for colour, x0, x1 in beat_words():
         need, ceiling = required_contrast(colour)
         got = worst_contrast(background[rows][:, x0:x1], colour)
         check(got >= need, "background under the beat word %s: contrast %.2f:1, needs %.2f:1"
@@ -297,8 +321,13 @@ def test_rebuild():
         shutil.rmtree(scratch)
 
 
-BROKEN_SOURCES = [  # (source file, replacement text, what the one-line message must say)
+BROKEN_SOURCES = [  # (source file, replacement text or None for no file, what the one-line message must say)
     ("palette.txt", "ink 1 2\n", "palette.txt:1: expected a name and three numbers"),
+    ("palette.txt", "ink 1 2 300\n", "palette.txt:1: expected a name and three numbers from 0 to 255"),
+    ("palette.txt", None, "cannot read"),
+    ("morse.txt", b"message \xff\n", "cannot read"),
+    ("karate.txt", "1 head 400 31,22\n", "karate.txt:1: thickness or joint out of range"),
+    ("karate.txt", "1 head 4 nan,22\n", "karate.txt:1: thickness or joint out of range"),
     ("karate.txt", "1 torso 5.0 30,29 30,43\n", "frame 1 does not name every part"),
     ("karate.txt", "1 tail 2.0 1,1\n", "karate.txt:1: unknown part or malformed joint"),
     ("karate.txt", "x head 4.6 31,22\n", "karate.txt:1: expected frame, part, thickness and x,y joints"),
@@ -316,8 +345,11 @@ def test_broken_sources():
         for source, text, message in BROKEN_SOURCES:
             path = os.path.join(sources, source)
             original = read(path)
-            with open(path, "w", encoding="ascii") as f:
-                f.write(text)
+            if text is None:
+                os.remove(path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(text if isinstance(text, bytes) else text.encode("ascii"))
             status, out, err = run_tool(scratch, "--out", os.path.join(scratch, "out"))
             lines = err.strip().splitlines()
             check(status != 0 and len(lines) == 1 and lines[0].startswith("pictures: ") and message in lines[0],
@@ -329,9 +361,53 @@ def test_broken_sources():
         shutil.rmtree(scratch)
 
 
+MORSE_CASES = [  # (message, marks as (start, length, letter), whole length), in Morse units
+    ("E", [(0, 1, "E")], 1),
+    ("T", [(0, 3, "T")], 3),
+    ("A", [(0, 1, "A"), (2, 3, "")], 5),  # dot, gap of 1, dash
+    ("ET", [(0, 1, "E"), (4, 3, "T")], 7),  # letters 3 apart
+    ("E E", [(0, 1, "E"), (8, 1, "E")], 9),  # words 7 apart
+    ("E  T", [(0, 1, "E"), (8, 3, "T")], 11),  # a run of blanks is one word gap
+]
+
+
+def test_morse_keying():
+    sys.path.insert(0, os.path.join(ROOT, "tools", "pictures"))
+    import scenes
+
+    table = {"E": ".", "T": "-", "A": ".-"}
+    for message, marks, length in MORSE_CASES:
+        got = scenes.morse_units(message, table)
+        check(got == (marks, length), "Morse of %r is %s, %d units (got %s)" % (message, marks, length, got))
+
+
+def test_canvas_colours():
+    """Cairo keeps premultiplied BGRA; the pictures must come out as straight RGBA in the right order."""
+    sys.path.insert(0, os.path.join(ROOT, "tools", "pictures"))
+    from common import Canvas
+
+    cases = [  # (Cairo colour, expected straight RGBA, expected RGB over black)
+        ((1.0, 0.0, 0.0, 1.0), (255, 0, 0, 255), (255, 0, 0)),
+        ((0.0, 0.0, 1.0, 0.5), (0, 0, 255, 128), (0, 0, 128)),
+        ((0.2, 0.4, 0.6, 0.25), (51, 102, 153, 64), (13, 26, 38)),
+        ((1.0, 1.0, 1.0, 0.0), (0, 0, 0, 0), (0, 0, 0)),
+    ]
+    for colour, rgba, rgb in cases:
+        canvas = Canvas(2, 2)
+        canvas.paint(colour)
+        straight = canvas.image(alpha=True).getpixel((1, 1))
+        flat = canvas.image(alpha=False).getpixel((1, 1))
+        # premultiplied bytes lose precision at low alpha: one premultiplied step is 255 / alpha straight steps
+        slack = 1 + (255 // rgba[3] if rgba[3] else 0)
+        check(all(abs(a - b) <= slack for a, b in zip(straight[:3], rgba[:3])) and abs(straight[3] - rgba[3]) <= 1,
+              "colour %s comes out as RGBA %s (got %s)" % (colour, rgba, straight))
+        check(all(abs(a - b) <= 1 for a, b in zip(flat, rgb)),
+              "colour %s over black comes out as RGB %s (got %s)" % (colour, rgb, flat))
+
+
 GROUPS = {
-    "files": [test_sizes_and_types, test_cut_outs, test_karate_frames, test_text_contrast,
-              test_background_under_beat_words],
+    "files": [test_morse_keying, test_canvas_colours, test_sizes_and_types, test_cut_outs, test_karate_frames,
+              test_text_contrast, test_background_under_beat_words],
     "rebuild": [test_broken_sources, test_rebuild],
 }
 
