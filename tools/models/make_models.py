@@ -461,7 +461,7 @@ def make_dancing_tree():
     Its scene turns it only about the vertical axis and then half a turn about the view axis, which
     puts model +y at the top of the screen: the tree is modelled upright, trunk at the bottom.
     """
-    model = Model("dancing_tree", "a branching tree of red lines dressed in green leaf bobs and blossoms", scale=1.0)
+    model = Model("dancing_tree", "a branching tree of red lines dressed in green leaf bobs and blossoms", scale=1.1)
     branch = model.material("line", (1.0, 0.0, 0.0))
     leaves = [model.material("bob", c) for c in ((0.1, 0.75, 0.2), (0.35, 0.95, 0.25), (0.05, 0.5, 0.15))]
     blossom = model.material("bob", (1.0, 0.6, 0.85))
@@ -470,9 +470,12 @@ def make_dancing_tree():
     tips = []
 
     def grow(base, direction, length, depth):
-        start = model.vertex(base)
         end = tuple(base[i] + direction[i] * length for i in range(3))
-        model.face(branch, [start, model.vertex(end)])
+        # Lines are one pixel wide, so the trunk and the first boughs are bundles of parallel strands.
+        strands = {5: ((0, 0), (-9, 0), (9, 0), (0, -9), (0, 9)), 4: ((0, 0), (-6, 0), (6, 0))}.get(depth, ((0, 0),))
+        for dx, dz in strands:
+            model.face(branch, [model.vertex((base[0] + dx, base[1], base[2] + dz)),
+                                model.vertex((end[0] + dx, end[1], end[2] + dz))])
         if depth == 0:
             tips.append(end)
             return
@@ -486,7 +489,7 @@ def make_dancing_tree():
             norm = math.sqrt(sum(c * c for c in d))
             grow(end, tuple(c / norm for c in d), length * random.between(0.74, 0.86), depth - 1)
 
-    grow((0.0, -560.0, 0.0), (0.0, 1.0, 0.0), 300.0, 5)
+    grow((0.0, -660.0, 0.0), (0.0, 1.0, 0.0), 300.0, 5)
     for end in tips:
         pair = [model.vertex((end[0] + random.between(-40, 40), end[1] + random.between(-25, 35),
                               end[2] + random.between(-40, 40))) for _ in range(2)]
