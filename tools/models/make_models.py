@@ -591,16 +591,10 @@ def project(vertices, t, name):
     return px, py, z2
 
 
-class Report:
-    def __init__(self):
-        self.lines = []
+def check_model(model):
+    """Checks one object against the show's tables and screen; stops the tool on the first fault.
 
-    def add(self, text):
-        self.lines.append(text)
-
-
-def check_model(model, report):
-    """Checks one object against the show's tables and screen; stops the tool on the first fault."""
+    Returns a line of the figures it measured."""
     name = model.name
     if len(model.vertices) > MAX_VERTICES:
         fail("%s: %d vertices, more than %d" % (name, len(model.vertices), MAX_VERTICES))
@@ -651,7 +645,7 @@ def check_model(model, report):
     if extent_x > HALF_W or extent_y > HALF_H:
         fail("%s: reaches %.0f x %.0f pixels from the screen centre, beyond 960 x 540" % (name, extent_x, extent_y))
     kinds = sorted({(m.kind, m.picture) for m, _ in model.faces}, key=lambda k: (KINDS[k[0]], k[1]))
-    report.add("%-15s %4d vertices %4d file faces %4d drawn faces %3d pictures/frame  reach %3.0f x %3.0f px  "
+    return ("%-15s %4d vertices %4d file faces %4d drawn faces %3d pictures/frame  reach %3.0f x %3.0f px  "
                "eye gap %4.0f  kinds %s" % (
                    name, len(model.vertices), len(model.faces), drawn, pictures_per_frame, extent_x, extent_y,
                    nearest, " ".join("%s/%d" % k for k in kinds)))
@@ -716,14 +710,12 @@ def main():
     args = parser.parse_args()
     if not os.path.isdir(args.out):
         fail("no output folder %s" % args.out)
-    report = Report()
     models = [build() for build in BUILDERS]
-    for model in models:
-        check_model(model, report)
+    figures = [check_model(model) for model in models]
     for model in models:
         write_model(model, args.out)
     if not args.quiet:
-        print("\n".join(report.lines))
+        print("\n".join(figures))
 
 
 if __name__ == "__main__":
