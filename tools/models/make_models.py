@@ -461,7 +461,7 @@ def make_dancing_tree():
     Its scene turns it only about the vertical axis and then half a turn about the view axis, which
     puts model +y at the top of the screen: the tree is modelled upright, trunk at the bottom.
     """
-    model = Model("dancing_tree", "a branching tree of red lines dressed in green leaf bobs and blossoms", scale=1.0)
+    model = Model("dancing_tree", "a branching tree of red lines dressed in green leaf bobs and blossoms", scale=1.1)
     branch = model.material("line", (1.0, 0.0, 0.0))
     leaves = [model.material("bob", c) for c in ((0.1, 0.75, 0.2), (0.35, 0.95, 0.25), (0.05, 0.5, 0.15))]
     blossom = model.material("bob", (1.0, 0.6, 0.85))
@@ -470,9 +470,12 @@ def make_dancing_tree():
     tips = []
 
     def grow(base, direction, length, depth):
-        start = model.vertex(base)
         end = tuple(base[i] + direction[i] * length for i in range(3))
-        model.face(branch, [start, model.vertex(end)])
+        # Lines are one pixel wide, so the trunk and the first boughs are bundles of parallel strands.
+        strands = {5: ((0, 0), (-9, 0), (9, 0), (0, -9), (0, 9)), 4: ((0, 0), (-6, 0), (6, 0))}.get(depth, ((0, 0),))
+        for dx, dz in strands:
+            model.face(branch, [model.vertex((base[0] + dx, base[1], base[2] + dz)),
+                                model.vertex((end[0] + dx, end[1], end[2] + dz))])
         if depth == 0:
             tips.append(end)
             return
@@ -486,7 +489,7 @@ def make_dancing_tree():
             norm = math.sqrt(sum(c * c for c in d))
             grow(end, tuple(c / norm for c in d), length * random.between(0.74, 0.86), depth - 1)
 
-    grow((0.0, -560.0, 0.0), (0.0, 1.0, 0.0), 300.0, 5)
+    grow((0.0, -660.0, 0.0), (0.0, 1.0, 0.0), 300.0, 5)
     for end in tips:
         pair = [model.vertex((end[0] + random.between(-40, 40), end[1] + random.between(-25, 35),
                               end[2] + random.between(-40, 40))) for _ in range(2)]
@@ -588,16 +591,10 @@ def project(vertices, t, name):
     return px, py, z2
 
 
-class Report:
-    def __init__(self):
-        self.lines = []
+def check_model(model):
+    """Checks one object against the show's tables and screen; stops the tool on the first fault.
 
-    def add(self, text):
-        self.lines.append(text)
-
-
-def check_model(model, report):
-    """Checks one object against the show's tables and screen; stops the tool on the first fault."""
+    Returns a line of the figures it measured."""
     name = model.name
     if len(model.vertices) > MAX_VERTICES:
         fail("%s: %d vertices, more than %d" % (name, len(model.vertices), MAX_VERTICES))
@@ -648,7 +645,7 @@ def check_model(model, report):
     if extent_x > HALF_W or extent_y > HALF_H:
         fail("%s: reaches %.0f x %.0f pixels from the screen centre, beyond 960 x 540" % (name, extent_x, extent_y))
     kinds = sorted({(m.kind, m.picture) for m, _ in model.faces}, key=lambda k: (KINDS[k[0]], k[1]))
-    report.add("%-15s %4d vertices %4d file faces %4d drawn faces %3d pictures/frame  reach %3.0f x %3.0f px  "
+    return ("%-15s %4d vertices %4d file faces %4d drawn faces %3d pictures/frame  reach %3.0f x %3.0f px  "
                "eye gap %4.0f  kinds %s" % (
                    name, len(model.vertices), len(model.faces), drawn, pictures_per_frame, extent_x, extent_y,
                    nearest, " ".join("%s/%d" % k for k in kinds)))
@@ -713,14 +710,12 @@ def main():
     args = parser.parse_args()
     if not os.path.isdir(args.out):
         fail("no output folder %s" % args.out)
-    report = Report()
     models = [build() for build in BUILDERS]
-    for model in models:
-        check_model(model, report)
+    figures = [check_model(model) for model in models]
     for model in models:
         write_model(model, args.out)
     if not args.quiet:
-        print("\n".join(report.lines))
+        print("\n".join(figures))
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string source_dir = IGNITE_SOURCE_DIR;
-const std::string tool = source_dir + "/tools/font/build_font.py";
+const std::string tool       = source_dir + "/tools/font/build_font.py";
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,28 +1,28 @@
 // The show font as SFML sees it: it loads, every printable character draws the pixels of its source
 // bitmap, and every line of the show stays on the 1920 x 1080 screen from its anchor.
+#include <gtest/gtest.h>
+
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "glyph_bitmaps.h"
 
 namespace {
 
-const std::string font_path = std::string(IGNITE_SOURCE_DIR) + "/filez/commodore.ttf";
+const std::string font_path    = std::string(IGNITE_SOURCE_DIR) + "/filez/commodore.ttf";
 const std::string bitmaps_path = std::string(IGNITE_SOURCE_DIR) + "/assets/font/glyphs.txt";
 
 // At 64 pixels per em a grid cell of the font (224 of 2048 units) is exactly 7 screen pixels.
 constexpr unsigned sample_size = 64;
-constexpr int cell = 7;
-constexpr int pen_x = 16;  // where the sample text starts; its baseline is at y = 64
+constexpr int cell             = 7;
+constexpr int pen_x            = 16;  // where the sample text starts; its baseline is at y = 64
 
 class ShowFont : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        font = new sf::Font;
+        font   = new sf::Font;
         loaded = font->loadFromFile(font_path);
     }
     static void TearDownTestSuite() {
@@ -36,7 +36,7 @@ protected:
 };
 
 sf::Font* ShowFont::font = nullptr;
-bool ShowFont::loaded = false;
+bool ShowFont::loaded    = false;
 
 TEST_F(ShowFont, EveryPrintableCharacterDrawsItsBitmap) {
     const auto bitmaps = read_glyph_bitmaps(bitmaps_path);
@@ -51,7 +51,7 @@ TEST_F(ShowFont, EveryPrintableCharacterDrawsItsBitmap) {
         canvas.clear(sf::Color::Black);
         canvas.draw(text);
         canvas.display();
-        const sf::Image image = canvas.getTexture().copyToImage();
+        const sf::Image image   = canvas.getTexture().copyToImage();
         const GlyphBitmap& rows = bitmaps.at(code);
         for (int r = 0; r < 8; ++r) {
             std::string drawn;
@@ -100,8 +100,7 @@ const ShowLine show_lines[] = {
     {"Quiet Badgers Ltd. is thankful for watching this demo", 900, 520, 21},
     {"A special N0CALL radio station will be active, during the Halcyon 2020 event", 900, 360, 21},
     {"and 7 days after at 145, 000 MHz, for each amateur radio Free Q.B.X. QSL Card", 900, 320, 21},
-    {"If you want to support our QBX Museum (shown on the demo) and maybe even send us old computers,", 900, 280,
-     21},
+    {"If you want to support our QBX Museum (shown on the demo) and maybe even send us old computers,", 900, 280, 21},
     {"DirectX was not used in the demo, we've built a whole museum, we have repaired all machines.", 900, -240, 21},
     {"I wrote all 3D routines from scratch and i had a lot of fun with SFML.", 900, -280, 21},
     {"Write demos, have fun.", 900, -360, 21},
@@ -116,10 +115,10 @@ TEST_F(ShowFont, EveryShowLineFitsTheScreenFromItsAnchor) {
     for (const ShowLine& line : show_lines) {
         SCOPED_TRACE(line.text);
         const sf::Text text(line.text, *font, line.size);
-        const float anchor_x = 960 - line.origin_x;
-        const float anchor_y = 540 - line.origin_y;
+        const float anchor_x    = 960 - line.origin_x;
+        const float anchor_y    = 540 - line.origin_y;
         const sf::FloatRect ink = text.getLocalBounds();
-        const float pen_end = text.findCharacterPos(std::string(line.text).size()).x;
+        const float pen_end     = text.findCharacterPos(std::string(line.text).size()).x;
         EXPECT_LE(anchor_x + std::max(pen_end, ink.left + ink.width), 1920.0f);
         EXPECT_GE(anchor_x + ink.left, 0.0f);
         EXPECT_GE(anchor_y + ink.top, 0.0f);

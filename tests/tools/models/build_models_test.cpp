@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string source_dir = IGNITE_SOURCE_DIR;
-const std::string tool = "/usr/bin/python3 " + source_dir + "/tools/models/make_models.py";
+const std::string tool       = "/usr/bin/python3 " + source_dir + "/tools/models/make_models.py";
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
