@@ -16,8 +16,8 @@ struct CueGuard {
 // One timed-sprite cue of block A.
 struct SpriteCue {
     sf::Sprite PictureCatalogue::*sprite;
-    std::optional<CueGuard> guard;  // outside it the cue does nothing at all
-    std::optional<float> pre_scale; // set on the sprite, x and y alike, in every frame the cue runs
+    std::optional<CueGuard> guard;   // outside it the cue does nothing at all
+    std::optional<float> pre_scale;  // set on the sprite, x and y alike, in every frame the cue runs
     SpriteTiming timing;
 };
 

@@ -5,7 +5,9 @@ namespace {
 // How far a ramp or glide of `duration` seconds has come after `elapsed` seconds: 0 at its start, 1 at its
 // end. Divided first, then scaled by the caller, as the figures of the show were tuned with. A ramp with no
 // length is complete at once, which also keeps a 0/0 out of the truncations below.
-float progress(float elapsed, float duration) { return duration > 0.0f ? elapsed / duration : 1.0f; }
+float progress(float elapsed, float duration) {
+    return duration > 0.0f ? elapsed / duration : 1.0f;
+}
 
 }  // namespace
 
@@ -36,7 +38,7 @@ SpriteFrame timed_sprite_frame(const SpriteTiming& timing, float show_time) {
     int x = timing.hold_x;
     int y = timing.hold_y;
     if (t <= timing.start + timing.move_in) {
-        const float k  = progress(t - timing.start, timing.move_in);
+        const float k = progress(t - timing.start, timing.move_in);
         const auto dx = static_cast<float>(timing.from_x - timing.hold_x);
         const auto dy = static_cast<float>(timing.from_y - timing.hold_y);
         // (hold + d) is formed in float and only then is k x d taken off it; the cast truncates toward zero.
@@ -46,10 +48,10 @@ SpriteFrame timed_sprite_frame(const SpriteTiming& timing, float show_time) {
     if (t >= timing.out_start && t <= timing.out_start + timing.move_out) {
         // Taken from whatever the glide-in left, so a glide-in still running adds to the glide-out.
         const float k2 = progress(t - timing.out_start, timing.move_out);
-        const auto ex = static_cast<float>(timing.hold_x - timing.to_x);
-        const auto ey = static_cast<float>(timing.hold_y - timing.to_y);
-        x = static_cast<int>(static_cast<float>(x) - k2 * ex);
-        y = static_cast<int>(static_cast<float>(y) - k2 * ey);
+        const auto ex  = static_cast<float>(timing.hold_x - timing.to_x);
+        const auto ey  = static_cast<float>(timing.hold_y - timing.to_y);
+        x              = static_cast<int>(static_cast<float>(x) - k2 * ex);
+        y              = static_cast<int>(static_cast<float>(y) - k2 * ey);
     }
     return SpriteFrame{true, alpha_byte, x, y};
 }

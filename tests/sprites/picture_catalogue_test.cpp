@@ -1,9 +1,9 @@
 #include "sprites/picture_catalogue.h"
 
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,21 +24,36 @@ struct PictureFile {
 
 // Every picture file with the texture it must end up in, in load order.
 const PictureFile picture_files[] = {
-    {"morse_code.png", &P::texture_morse_code},       {"dance_tree.png", &P::texture_dance_tree},
-    {"gizmo.png", &P::texture_gizmo},                 {"vortan_19.png", &P::texture_vortan_19},
-    {"vortan_20.png", &P::texture_vortan_20},         {"qbx_1.png", &P::texture_qbx_1},
-    {"qbx_2.png", &P::texture_qbx_2},                 {"qbx_3.png", &P::texture_qbx_3},
-    {"qbx_4.png", &P::texture_qbx_4},                 {"qbx_5.png", &P::texture_qbx_5},
-    {"qbx_6.png", &P::texture_qbx_6},                 {"qbx_7.png", &P::texture_qbx_7},
-    {"qbx_8.png", &P::texture_qbx_8},                 {"karate_01.png", &P::texture_karate_01},
-    {"karate_02.png", &P::texture_karate_02},         {"karate_03.png", &P::texture_karate_03},
-    {"karate_04.png", &P::texture_karate_04},         {"QBX_kurczak.png", &P::texture_QBX_kurczak},
-    {"qbx_9.png", &P::texture_qbx_9},                 {"QBX_bramblet.png", &P::texture_QBX_bramblet},
-    {"QBX_beatbitch.png", &P::texture_QBX_beatbitch}, {"qbx_PWML.png", &P::texture_qbx_PWML},
-    {"vortan_cow.png", &P::texture_vortan_cow},       {"Amiga500PLUS.png", &P::texture_Amiga500PLUS},
-    {"vortan.png", &P::texture_vortan},               {"C64.png", &P::texture_C64},
-    {"Atari_Falcon.png", &P::texture_Atari_Falcon},   {"Amiga_ball.png", &P::texture_Amiga_ball},
-    {"1920x2261.png", &P::texture_background1},       {"spectrum.png", &P::texture_spectrum},
+    {"morse_code.png", &P::texture_morse_code},
+    {"dance_tree.png", &P::texture_dance_tree},
+    {"gizmo.png", &P::texture_gizmo},
+    {"vortan_19.png", &P::texture_vortan_19},
+    {"vortan_20.png", &P::texture_vortan_20},
+    {"qbx_1.png", &P::texture_qbx_1},
+    {"qbx_2.png", &P::texture_qbx_2},
+    {"qbx_3.png", &P::texture_qbx_3},
+    {"qbx_4.png", &P::texture_qbx_4},
+    {"qbx_5.png", &P::texture_qbx_5},
+    {"qbx_6.png", &P::texture_qbx_6},
+    {"qbx_7.png", &P::texture_qbx_7},
+    {"qbx_8.png", &P::texture_qbx_8},
+    {"karate_01.png", &P::texture_karate_01},
+    {"karate_02.png", &P::texture_karate_02},
+    {"karate_03.png", &P::texture_karate_03},
+    {"karate_04.png", &P::texture_karate_04},
+    {"QBX_kurczak.png", &P::texture_QBX_kurczak},
+    {"qbx_9.png", &P::texture_qbx_9},
+    {"QBX_bramblet.png", &P::texture_QBX_bramblet},
+    {"QBX_beatbitch.png", &P::texture_QBX_beatbitch},
+    {"qbx_PWML.png", &P::texture_qbx_PWML},
+    {"vortan_cow.png", &P::texture_vortan_cow},
+    {"Amiga500PLUS.png", &P::texture_Amiga500PLUS},
+    {"vortan.png", &P::texture_vortan},
+    {"C64.png", &P::texture_C64},
+    {"Atari_Falcon.png", &P::texture_Atari_Falcon},
+    {"Amiga_ball.png", &P::texture_Amiga_ball},
+    {"1920x2261.png", &P::texture_background1},
+    {"spectrum.png", &P::texture_spectrum},
 };
 
 // A working folder whose filez/ holds a small picture for every row, each one a different width
@@ -145,7 +160,9 @@ struct FailureCase {
     const char* line;
 };
 
-std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
+    return out << c.what;
+}
 
 class PictureCatalogueFailureTest : public PictureFolder, public testing::WithParamInterface<FailureCase> {};
 

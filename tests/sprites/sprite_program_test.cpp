@@ -1,9 +1,9 @@
 // Runs the real show and capture tool with the repository's pictures: what a missing picture makes the show
 // say, wait and open, and where a gliding picture lands in a rendered frame.
 
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
@@ -19,12 +19,11 @@ namespace {
 constexpr double long_pause = 13.234;  // seconds the show waits after most failed pictures
 
 const char* const picture_order[] = {
-    "morse_code.png",   "dance_tree.png",    "gizmo.png",        "vortan_19.png",   "vortan_20.png",
-    "qbx_1.png",        "qbx_2.png",         "qbx_3.png",        "qbx_4.png",       "qbx_5.png",
-    "qbx_6.png",        "qbx_7.png",         "qbx_8.png",        "karate_01.png",   "karate_02.png",
-    "karate_03.png",    "karate_04.png",     "QBX_kurczak.png",  "qbx_9.png",       "QBX_bramblet.png",
-    "QBX_beatbitch.png", "qbx_PWML.png",     "vortan_cow.png",   "Amiga500PLUS.png", "vortan.png",
-    "C64.png",          "Atari_Falcon.png",  "Amiga_ball.png",   "1920x2261.png",   "spectrum.png",
+    "morse_code.png", "dance_tree.png",   "gizmo.png",         "vortan_19.png",  "vortan_20.png",  "qbx_1.png",
+    "qbx_2.png",      "qbx_3.png",        "qbx_4.png",         "qbx_5.png",      "qbx_6.png",      "qbx_7.png",
+    "qbx_8.png",      "karate_01.png",    "karate_02.png",     "karate_03.png",  "karate_04.png",  "QBX_kurczak.png",
+    "qbx_9.png",      "QBX_bramblet.png", "QBX_beatbitch.png", "qbx_PWML.png",   "vortan_cow.png", "Amiga500PLUS.png",
+    "vortan.png",     "C64.png",          "Atari_Falcon.png",  "Amiga_ball.png", "1920x2261.png",  "spectrum.png",
 };
 
 // What the show opens when the picture `missing` stops it: the radio call, the font and the pictures
@@ -46,7 +45,9 @@ struct MissingPictureCase {
     bool waits;
 };
 
-std::ostream& operator<<(std::ostream& out, const MissingPictureCase& c) { return out << c.file << " missing"; }
+std::ostream& operator<<(std::ostream& out, const MissingPictureCase& c) {
+    return out << c.file << " missing";
+}
 
 class MissingPictureTest : public testing::TestWithParam<MissingPictureCase> {};
 
@@ -80,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Renders the frame at `seconds` with the bars at `angle` into the scratch folder.
 sf::Image capture(const ScratchShow& show, const char* seconds, const char* angle) {
     const std::string out = std::string("frame-") + angle + ".png";
-    const ProgramResult result = run_program(
-        {IGNITE_CAPTURE_BINARY, "frame", "--at", seconds, "--angle", angle, "--out", out}, show.dir(), 60);
+    const ProgramResult result =
+        run_program({IGNITE_CAPTURE_BINARY, "frame", "--at", seconds, "--angle", angle, "--out", out}, show.dir(), 60);
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     sf::Image frame;
     EXPECT_TRUE(frame.loadFromFile(show.dir() + "/" + out));
@@ -108,8 +109,8 @@ TEST(SpriteScheduleFrame, FirstSmallPictureHoldsOnItsPoint) {
     };
     const unsigned left = 520 - 360;
     const unsigned top  = 905 - 284;
-    int compared = 0;
-    int off      = 0;
+    int compared        = 0;
+    int off             = 0;
     for (unsigned y = 0; top + y < 1080; ++y) {
         for (unsigned x = 0; x < 720; ++x) {
             const sf::Color texel = picture.getPixel(x, y);

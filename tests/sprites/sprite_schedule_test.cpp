@@ -1,9 +1,9 @@
 #include "sprites/sprite_schedule.h"
 
-#include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <cmath>
 #include <iomanip>
 #include <ostream>
@@ -18,17 +18,28 @@ using SpriteName = std::pair<sf::Sprite P::*, const char*>;
 
 // The sprites the schedule draws, by name, so that a failure reads as picture names.
 const SpriteName schedule_sprites[] = {
-    {&P::sprite_background1, "background1"},   {&P::sprite_morse_code, "morse_code"},
-    {&P::sprite_karate_01, "karate_01"},       {&P::sprite_karate_02, "karate_02"},
-    {&P::sprite_karate_03, "karate_03"},       {&P::sprite_karate_04, "karate_04"},
-    {&P::sprite_qbx_4, "qbx_4"},               {&P::sprite_QBX_kurczak, "QBX_kurczak"},
-    {&P::sprite_qbx_9, "qbx_9"},               {&P::sprite_qbx_3, "qbx_3"},
-    {&P::sprite_qbx_5, "qbx_5"},               {&P::sprite_qbx_6, "qbx_6"},
-    {&P::sprite_qbx_7, "qbx_7"},               {&P::sprite_qbx_2, "qbx_2"},
-    {&P::sprite_qbx_8, "qbx_8"},               {&P::sprite_qbx_PWML, "qbx_PWML"},
-    {&P::sprite_qbx_1, "qbx_1"},               {&P::sprite_QBX_bramblet, "QBX_bramblet"},
-    {&P::sprite_QBX_beatbitch, "QBX_beatbitch"}, {&P::sprite_vortan_19, "vortan_19"},
-    {&P::sprite_vortan_20, "vortan_20"},       {&P::sprite_gizmo, "gizmo"},
+    {&P::sprite_background1, "background1"},
+    {&P::sprite_morse_code, "morse_code"},
+    {&P::sprite_karate_01, "karate_01"},
+    {&P::sprite_karate_02, "karate_02"},
+    {&P::sprite_karate_03, "karate_03"},
+    {&P::sprite_karate_04, "karate_04"},
+    {&P::sprite_qbx_4, "qbx_4"},
+    {&P::sprite_QBX_kurczak, "QBX_kurczak"},
+    {&P::sprite_qbx_9, "qbx_9"},
+    {&P::sprite_qbx_3, "qbx_3"},
+    {&P::sprite_qbx_5, "qbx_5"},
+    {&P::sprite_qbx_6, "qbx_6"},
+    {&P::sprite_qbx_7, "qbx_7"},
+    {&P::sprite_qbx_2, "qbx_2"},
+    {&P::sprite_qbx_8, "qbx_8"},
+    {&P::sprite_qbx_PWML, "qbx_PWML"},
+    {&P::sprite_qbx_1, "qbx_1"},
+    {&P::sprite_QBX_bramblet, "QBX_bramblet"},
+    {&P::sprite_QBX_beatbitch, "QBX_beatbitch"},
+    {&P::sprite_vortan_19, "vortan_19"},
+    {&P::sprite_vortan_20, "vortan_20"},
+    {&P::sprite_gizmo, "gizmo"},
     {&P::sprite_dance_tree, "dance_tree"},
 };
 
@@ -62,7 +73,9 @@ struct SpanCase {
     std::vector<std::string> drawn;
 };
 
-std::ostream& operator<<(std::ostream& out, const SpanCase& c) { return out << c.what << " at " << std::setprecision(9) << c.show_time; }
+std::ostream& operator<<(std::ostream& out, const SpanCase& c) {
+    return out << c.what << " at " << std::setprecision(9) << c.show_time;
+}
 
 class SpriteScheduleSpanTest : public testing::TestWithParam<SpanCase> {};
 
@@ -70,15 +83,20 @@ TEST_P(SpriteScheduleSpanTest, DrawsTheCuesOfThatMomentInOrder) {
     EXPECT_EQ(drawn_at(GetParam().show_time), GetParam().drawn);
 }
 
-float just_above(float t) { return std::nextafter(t, 1000.0f); }
-float just_below(float t) { return std::nextafter(t, 0.0f); }
+float just_above(float t) {
+    return std::nextafter(t, 1000.0f);
+}
+float just_below(float t) {
+    return std::nextafter(t, 0.0f);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Show, SpriteScheduleSpanTest,
     testing::Values(SpanCase{"nothing before the first small picture", just_below(21.0f), {}},
                     SpanCase{"the first small picture holding", 21.75f, {"qbx_4 255"}},
                     SpanCase{"the typical frame", 30.0f, {"background1 255", "qbx_3 255"}},
-                    SpanCase{"karate frames and figure stacked", 62.5f,
+                    SpanCase{"karate frames and figure stacked",
+                             62.5f,
                              {"background1 255", "karate_01 255", "karate_02 255", "karate_03 255", "karate_04 255",
                               "gizmo 255"}},
                     SpanCase{"the background's last instant", 111.0f, {"background1 127", "dance_tree 255"}},
@@ -122,7 +140,7 @@ const sf::Color orange{200, 100, 50};
 TEST_F(SpriteScheduleDrawTest, PlacesAFadingGlidingPictureByItsOrigin) {
     picture(&P::texture_qbx_4, &P::sprite_qbx_4, 720, 568, orange, {360, 284});
     // At 21.25 the origin stands on (510, 902), so the top-left corner is at (150, 618), at alpha 127.
-    const sf::Image frame = draw(21.25f);
+    const sf::Image frame  = draw(21.25f);
     const sf::Color inside = frame.getPixel(150, 618);
     EXPECT_NEAR(inside.r, 200 * 127 / 255, 1);
     EXPECT_NEAR(inside.g, 100 * 127 / 255, 1);
@@ -174,7 +192,9 @@ struct ScaleCase {
     float scale_after;
 };
 
-std::ostream& operator<<(std::ostream& out, const ScaleCase& c) { return out << c.what << " at " << std::setprecision(9) << c.show_time; }
+std::ostream& operator<<(std::ostream& out, const ScaleCase& c) {
+    return out << c.what << " at " << std::setprecision(9) << c.show_time;
+}
 
 class SpriteSchedulePreScaleTest : public testing::TestWithParam<ScaleCase> {};
 

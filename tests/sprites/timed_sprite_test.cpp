@@ -21,12 +21,14 @@ struct FrameCase {
     SpriteFrame expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const FrameCase& c) { return out << c.what << " at " << std::setprecision(9) << c.show_time; }
+std::ostream& operator<<(std::ostream& out, const FrameCase& c) {
+    return out << c.what << " at " << std::setprecision(9) << c.show_time;
+}
 
 class TimedSpriteFrameTest : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(TimedSpriteFrameTest, MatchesTheShowsFigures) {
-    const FrameCase& c        = GetParam();
+    const FrameCase& c      = GetParam();
     const SpriteFrame frame = timed_sprite_frame(c.timing, c.show_time);
     ASSERT_EQ(frame.drawn, c.expected.drawn);
     if (c.expected.drawn) {
@@ -67,34 +69,46 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"closing picture holding", closing, 163.0f, {true, 255, 960, 540}},
         FrameCase{"closing picture on its last instant", closing, 165.0f, {true, 0, 960, 540}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Overlaps, TimedSpriteFrameTest,
-    testing::Values(
-        // The fade-out starts before the fade-in has ended: the fade-out's figure wins. At 10.5 the fade-in
-        // alone would give 127, the fade-out gives 255 - 0.25 x 255 = 191.25.
-        FrameCase{"fade-out over an unfinished fade-in", {10.0f, 0.1f, 1.0f, 10.25f, 0.1f, 1.0f, 0, 0, 0, 0, 0, 0},
-                  10.5f, {true, 191, 0, 0}},
-        // move_out (0.25) shorter than fade_out (1): back on the hold point while still fading
-        FrameCase{"after a short glide-out", {10.0f, 0.5f, 0.5f, 11.0f, 0.25f, 1.0f, 0, 0, 100, 200, 300, 400},
-                  11.5f, {true, 127, 100, 200}},
-        // move_out (4) longer than fade_out (1): gone half-way, at 100 + 0.25 x 200 = 150
-        FrameCase{"at the end of a fade shorter than its glide", {10.0f, 0.5f, 0.5f, 11.0f, 4.0f, 1.0f, 0, 0, 100, 200,
-                  300, 400}, 12.0f, {true, 0, 150, 250}}));
+INSTANTIATE_TEST_SUITE_P(Overlaps, TimedSpriteFrameTest,
+                         testing::Values(
+                             // The fade-out starts before the fade-in has ended: the fade-out's figure wins. At 10.5
+                             // the fade-in alone would give 127, the fade-out gives 255 - 0.25 x 255 = 191.25.
+                             FrameCase{"fade-out over an unfinished fade-in",
+                                       {10.0f, 0.1f, 1.0f, 10.25f, 0.1f, 1.0f, 0, 0, 0, 0, 0, 0},
+                                       10.5f,
+                                       {true, 191, 0, 0}},
+                             // move_out (0.25) shorter than fade_out (1): back on the hold point while still fading
+                             FrameCase{"after a short glide-out",
+                                       {10.0f, 0.5f, 0.5f, 11.0f, 0.25f, 1.0f, 0, 0, 100, 200, 300, 400},
+                                       11.5f,
+                                       {true, 127, 100, 200}},
+                             // move_out (4) longer than fade_out (1): gone half-way, at 100 + 0.25 x 200 = 150
+                             FrameCase{"at the end of a fade shorter than its glide",
+                                       {10.0f, 0.5f, 0.5f, 11.0f, 4.0f, 1.0f, 0, 0, 100, 200, 300, 400},
+                                       12.0f,
+                                       {true, 0, 150, 250}}));
 
 // A ramp or glide of no length is already complete when it starts.
 INSTANTIATE_TEST_SUITE_P(
     ZeroDurations, TimedSpriteFrameTest,
     testing::Values(
-        FrameCase{"no fade-in", {5.0f, 1.0f, 0.0f, 7.0f, 1.0f, 1.0f, 0, 0, 100, 200, 300, 400}, 5.0f, {true, 255, 0, 0}},
-        FrameCase{"no glide-in", {5.0f, 0.0f, 1.0f, 7.0f, 1.0f, 1.0f, 0, 0, 100, 200, 300, 400}, 5.0f,
-                  {true, 0, 100, 200}},
-        FrameCase{"no fade-out", {5.0f, 1.0f, 1.0f, 7.0f, 1.0f, 0.0f, 0, 0, 100, 200, 300, 400}, 7.0f,
-                  {true, 0, 100, 200}},
-        FrameCase{"no fade-out, just after", {5.0f, 1.0f, 1.0f, 7.0f, 1.0f, 0.0f, 0, 0, 100, 200, 300, 400},
-                  std::nextafter(7.0f, 8.0f), not_drawn},
-        FrameCase{"no glide-out", {5.0f, 1.0f, 1.0f, 7.0f, 0.0f, 1.0f, 0, 0, 100, 200, 300, 400}, 7.0f,
+        FrameCase{
+            "no fade-in", {5.0f, 1.0f, 0.0f, 7.0f, 1.0f, 1.0f, 0, 0, 100, 200, 300, 400}, 5.0f, {true, 255, 0, 0}},
+        FrameCase{
+            "no glide-in", {5.0f, 0.0f, 1.0f, 7.0f, 1.0f, 1.0f, 0, 0, 100, 200, 300, 400}, 5.0f, {true, 0, 100, 200}},
+        FrameCase{
+            "no fade-out", {5.0f, 1.0f, 1.0f, 7.0f, 1.0f, 0.0f, 0, 0, 100, 200, 300, 400}, 7.0f, {true, 0, 100, 200}},
+        FrameCase{"no fade-out, just after",
+                  {5.0f, 1.0f, 1.0f, 7.0f, 1.0f, 0.0f, 0, 0, 100, 200, 300, 400},
+                  std::nextafter(7.0f, 8.0f),
+                  not_drawn},
+        FrameCase{"no glide-out",
+                  {5.0f, 1.0f, 1.0f, 7.0f, 0.0f, 1.0f, 0, 0, 100, 200, 300, 400},
+                  7.0f,
                   {true, 255, 300, 400}},
-        FrameCase{"nothing but an instant", {5.0f, 0.0f, 0.0f, 5.0f, 0.0f, 0.0f, 0, 0, 100, 200, 300, 400}, 5.0f,
+        FrameCase{"nothing but an instant",
+                  {5.0f, 0.0f, 0.0f, 5.0f, 0.0f, 0.0f, 0, 0, 100, 200, 300, 400},
+                  5.0f,
                   {true, 0, 300, 400}}));
 
 }  // namespace
