@@ -90,8 +90,9 @@ sf::Image capture(const ScratchShow& show, const char* seconds, const char* angl
 }
 
 // At 21.75 s the first small picture holds with its centre (360, 284) on (520, 905), fully opaque; only the
-// sweep bars are drawn besides it. The bars only brighten, and they move with the angle, so the darker of
-// two frames with the bars in different places shows the picture alone.
+// sweep bars are drawn besides it. The bars only brighten, and they move with the angle: at angle 0 they all
+// stand in columns 0 to 9 or past the right edge, at angle 45 none of them does, so the darker of the two
+// frames shows the picture alone.
 TEST(SpriteScheduleFrame, FirstSmallPictureHoldsOnItsPoint) {
     ScratchShow show;
     const sf::Image one = capture(show, "21.75", "0");
