@@ -9,11 +9,10 @@ using P              = PictureCatalogue;
 constexpr auto none  = std::nullopt;
 constexpr float end_ = static_cast<float>(end_shift);  // the closing picture's bounds move with the credits
 
-}  // namespace
-
 // clang-format off
-//  sprite                      guard               pre-scale  start         move_in fade_in out_start     move_out fade_out  from         hold          to
-const SpriteCue sprite_cues[] = {
+// Each cue: sprite, guard, pre-scale, then start, move_in, fade_in, out_start, move_out, fade_out in
+// seconds and the from, hold and to points as x, y in pixels.
+const SpriteCue cue_table[] = {
     // The tall background climbs for most of the first two minutes. Its glide-in would take 210 s, so it is
     // still climbing when the guard cuts it off at 111 s, one second into its fade-out.
     {&P::sprite_background1,    CueGuard{0.0f, 111.0f},  1.0f, {25.75f,        210.0f, 3.0f,  110.0f,        10.0f,  2.0f,   960, 1800,   960, -2900,   960, -2300}},
@@ -50,6 +49,11 @@ const SpriteCue sprite_cues[] = {
     {&P::sprite_dance_tree,     none,                    1.0f, {110.0f,        5.0f,   1.0f,  132.0f,        3.0f,   3.0f,   960, 540,    960, 540,     960, 540}},
 };
 // clang-format on
+
+}  // namespace
+
+// Binding the reference fails to compile unless the table holds exactly the 23 cues.
+const SpriteCue (&sprite_cues)[23] = cue_table;
 
 bool sprite_cue_runs(const SpriteCue& cue, float show_time) {
     return !cue.guard || (show_time >= cue.guard->low && show_time <= cue.guard->high);

@@ -22,7 +22,7 @@ struct SpriteCue {
 };
 
 // The cues of block A in draw order: a later cue lies on top of an earlier one.
-extern const SpriteCue sprite_cues[23];
+extern const SpriteCue (&sprite_cues)[23];
 
 // Whether the cue runs at all in a frame at `show_time`, that is, whether its guard lets it through.
 bool sprite_cue_runs(const SpriteCue& cue, float show_time);
