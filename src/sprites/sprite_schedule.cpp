@@ -5,9 +5,10 @@
 
 namespace {
 
-using P              = PictureCatalogue;
-constexpr auto none  = std::nullopt;
-constexpr float end_ = static_cast<float>(end_shift);  // the closing picture's bounds move with the credits
+using P             = PictureCatalogue;
+constexpr auto none = std::nullopt;
+// A bound of the closing picture: whole seconds that move with the end credits, shifted before conversion.
+constexpr float closing(int seconds) { return static_cast<float>(seconds - end_shift); }
 
 // clang-format off
 // Each cue: sprite, guard, pre-scale, then start, move_in, fade_in, out_start, move_out, fade_out in
@@ -17,8 +18,8 @@ const SpriteCue cue_table[] = {
     // still climbing when the guard cuts it off at 111 s, one second into its fade-out.
     {&P::sprite_background1,    CueGuard{0.0f, 111.0f},  1.0f, {25.75f,        210.0f, 3.0f,  110.0f,        10.0f,  2.0f,   960, 1800,   960, -2900,   960, -2300}},
     // The closing picture, bounded like the end credits.
-    {&P::sprite_morse_code,     CueGuard{143.0f - end_, 165.0f - end_},
-                                                        none, {143.0f - end_, 2.0f,   2.0f,  163.0f - end_, 1.0f,   2.0f,   960, 540,    960, 540,     960, 540}},
+    {&P::sprite_morse_code,     CueGuard{closing(143), closing(165)},
+                                                        none, {closing(143),  2.0f,   2.0f,  closing(163),  1.0f,   2.0f,   960, 540,    960, 540,     960, 540}},
     // The karate frames, doubled from their top-left corners; 2 to 4 pop up nested over the first near 62 s.
     // Each is doubled right before its own cue, which is as good as doubling all four before the first:
     // nothing draws them in between.
