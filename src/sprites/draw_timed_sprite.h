@@ -1,0 +1,11 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include "sprites/timed_sprite.h"
+
+// Draws `sprite` as it stands at `show_time`: inside its time window it sets the position, then the colour
+// (white with the frame's alpha), then draws; outside it the sprite is left untouched. Origin, scale and
+// rotation are the caller's.
+void draw_timed_sprite(sf::RenderTarget& target, sf::Sprite& sprite, float show_time, const SpriteTiming& timing);

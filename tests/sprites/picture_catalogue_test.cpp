@@ -1,0 +1,197 @@
+#include "sprites/picture_catalogue.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using P      = PictureCatalogue;
+
+struct PictureFile {
+    const char* name;
+    sf::Texture P::*texture;
+};
+
+// Every picture file with the texture it must end up in, in load order.
+const PictureFile picture_files[] = {
+    {"morse_code.png", &P::texture_morse_code},
+    {"dance_tree.png", &P::texture_dance_tree},
+    {"gizmo.png", &P::texture_gizmo},
+    {"vortan_19.png", &P::texture_vortan_19},
+    {"vortan_20.png", &P::texture_vortan_20},
+    {"qbx_1.png", &P::texture_qbx_1},
+    {"qbx_2.png", &P::texture_qbx_2},
+    {"qbx_3.png", &P::texture_qbx_3},
+    {"qbx_4.png", &P::texture_qbx_4},
+    {"qbx_5.png", &P::texture_qbx_5},
+    {"qbx_6.png", &P::texture_qbx_6},
+    {"qbx_7.png", &P::texture_qbx_7},
+    {"qbx_8.png", &P::texture_qbx_8},
+    {"karate_01.png", &P::texture_karate_01},
+    {"karate_02.png", &P::texture_karate_02},
+    {"karate_03.png", &P::texture_karate_03},
+    {"karate_04.png", &P::texture_karate_04},
+    {"QBX_kurczak.png", &P::texture_QBX_kurczak},
+    {"qbx_9.png", &P::texture_qbx_9},
+    {"QBX_bramblet.png", &P::texture_QBX_bramblet},
+    {"QBX_beatbitch.png", &P::texture_QBX_beatbitch},
+    {"qbx_PWML.png", &P::texture_qbx_PWML},
+    {"vortan_cow.png", &P::texture_vortan_cow},
+    {"Amiga500PLUS.png", &P::texture_Amiga500PLUS},
+    {"vortan.png", &P::texture_vortan},
+    {"C64.png", &P::texture_C64},
+    {"Atari_Falcon.png", &P::texture_Atari_Falcon},
+    {"Amiga_ball.png", &P::texture_Amiga_ball},
+    {"1920x2261.png", &P::texture_background1},
+    {"spectrum.png", &P::texture_spectrum},
+};
+
+// A working folder whose filez/ holds a small picture for every row, each one a different width
+// (row n is n pixels wide), so that a texture shows which file it was loaded from.
+class PictureFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ignite-pictures-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        fs::create_directory(dir / "filez");
+        unsigned width = 1;
+        for (const PictureFile& file : picture_files) {
+            sf::Image image;
+            image.create(width++, 2, sf::Color(90, 120, 150));
+            ASSERT_TRUE(image.saveToFile((dir / "filez" / file.name).string()));
+        }
+        previous = fs::current_path();
+        fs::current_path(dir);
+    }
+
+    void TearDown() override {
+        fs::current_path(previous);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    fs::path dir;
+    fs::path previous;
+    PictureCatalogue pictures;
+    std::ostringstream out;
+};
+
+using PictureCatalogueTest = PictureFolder;
+
+TEST_F(PictureCatalogueTest, LoadsEveryPictureIntoItsOwnTextureSilently) {
+    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    EXPECT_EQ(out.str(), "");
+    unsigned width = 1;
+    for (const PictureFile& file : picture_files) {
+        EXPECT_EQ((pictures.*file.texture).getSize(), sf::Vector2u(width++, 2)) << file.name;
+    }
+}
+
+TEST_F(PictureCatalogueTest, SmoothsEveryTextureButTheKarateFrames) {
+    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    for (const PictureFile& file : picture_files) {
+        const bool karate = std::string(file.name).rfind("karate_", 0) == 0;
+        EXPECT_EQ((pictures.*file.texture).isSmooth(), !karate) << file.name;
+    }
+}
+
+struct SpriteSetUp {
+    sf::Sprite P::*sprite;
+    sf::Texture P::*texture;
+    sf::Color colour;
+    sf::Vector2f origin;
+    float scale;
+};
+
+TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
+    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    const SpriteSetUp kinds[] = {
+        {&P::sprite_morse_code, &P::texture_morse_code, {11, 11, 11, 200}, {960, 540}, 1.0f},
+        {&P::sprite_gizmo, &P::texture_gizmo, {255, 255, 255, 200}, {247, 235}, 0.3f},
+        {&P::sprite_qbx_8, &P::texture_qbx_8, {255, 255, 255, 200}, {360, 284}, 1.0f},
+        // The karate frames have no origin: their top-left corner is their position.
+        {&P::sprite_karate_03, &P::texture_karate_03, {255, 255, 255, 200}, {0, 0}, 1.0f},
+        {&P::sprite_vortan_cow, &P::texture_vortan_cow, {255, 255, 255, 255}, {746, 473}, 2.0f},
+        {&P::sprite_Amiga500PLUS, &P::texture_Amiga500PLUS, {255, 255, 255, 200}, {547, 367}, 0.2f},
+        {&P::sprite_Amiga_ball, &P::texture_Amiga_ball, {255, 255, 255, 255}, {746, 473}, 2.0f},
+        // The background keeps the default white and also gets a place and a rotation.
+        {&P::sprite_background1, &P::texture_background1, {255, 255, 255, 255}, {960, 1130.5f}, 5.5f},
+    };
+    for (const SpriteSetUp& kind : kinds) {
+        const sf::Sprite& sprite   = pictures.*kind.sprite;
+        const sf::Texture& texture = pictures.*kind.texture;
+        SCOPED_TRACE(testing::Message() << "sprite of the " << texture.getSize().x << "-pixel-wide picture");
+        EXPECT_EQ(sprite.getTexture(), &texture);
+        EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(0, 0, texture.getSize().x, texture.getSize().y));
+        EXPECT_EQ(sprite.getColor(), kind.colour);
+        EXPECT_EQ(sprite.getOrigin(), kind.origin);
+        EXPECT_EQ(sprite.getScale(), sf::Vector2f(kind.scale, kind.scale));
+    }
+    EXPECT_EQ(pictures.sprite_background1.getPosition(), sf::Vector2f(960, 540));
+    EXPECT_EQ(pictures.sprite_background1.getRotation(), 0.0f);
+}
+
+TEST_F(PictureCatalogueTest, LeavesTheDialSpriteBare) {
+    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    EXPECT_EQ(pictures.sprite_spectrum.getTexture(), nullptr);
+    EXPECT_EQ(pictures.sprite_spectrum.getOrigin(), sf::Vector2f(0, 0));
+    EXPECT_EQ(pictures.sprite_spectrum.getScale(), sf::Vector2f(1, 1));
+    EXPECT_EQ(pictures.sprite_spectrum.getColor(), sf::Color::White);
+    EXPECT_TRUE(pictures.texture_spectrum.isSmooth());
+}
+
+// The last two pictures stop start-up without the long wait, so they can be tried here; the wait of the
+// others is measured on the real program.
+struct FailureCase {
+    const char* what;
+    const char* file;
+    std::optional<std::string> content;  // nothing: the file is missing
+    const char* line;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
+    return out << c.what;
+}
+
+class PictureCatalogueFailureTest : public PictureFolder, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PictureCatalogueFailureTest, WritesTheRowsLineAndStopsAtOnce) {
+    const FailureCase& c = GetParam();
+    const fs::path path  = dir / "filez" / c.file;
+    fs::remove(path);
+    if (c.content) {
+        std::ofstream(path, std::ios::binary) << *c.content;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(load_picture_catalogue(pictures, out));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(out.str(), std::string(c.line) + "\n");
+    // The rows before it were loaded; the dial's picture is never tried after a failed background.
+    EXPECT_EQ(pictures.texture_Amiga_ball.getSize(), sf::Vector2u(28, 2));
+    EXPECT_EQ(pictures.texture_spectrum.getSize(), sf::Vector2u(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastRows, PictureCatalogueFailureTest,
+    testing::Values(
+        // The background's line says that it was not loaded.
+        FailureCase{"background missing", "1920x2261.png", std::nullopt, "BACKGROUND1 1920x2261 NOT LOADED"},
+        FailureCase{"background not a picture", "1920x2261.png", std::string("this is not a picture"),
+                    "BACKGROUND1 1920x2261 NOT LOADED"},
+        FailureCase{"background cut short", "1920x2261.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                    "BACKGROUND1 1920x2261 NOT LOADED"},
+        FailureCase{"dial picture missing", "spectrum.png", std::nullopt, "KOT NOT LOADED"},
+        FailureCase{"dial picture empty", "spectrum.png", std::string(), "KOT NOT LOADED"}));
+
+}  // namespace
