@@ -57,7 +57,7 @@ const std::array<TextCue, 23> end_credit_cues = {{
     {"Code, Music, Graphics - again:", {116, 128}, {610, 310}, 41, white},
     {" Vortan / Quiet Badgers Ltd.", {116, 128}, {710, 210}, 41, white},
     {"Note: some music notes taken from", {118, 124}, {920, -310}, 41, note_grey},
-    {"Edvard Grieg: In the Hall of the Mountain King", {118, 124}, {420, -350}, 41, note_grey},
+    {"E. Grieg's Hall of the Mountain King", {118, 124}, {420, -350}, 41, note_grey},
     // the end credits, coming up 0.5 s apart from the top and going away from 163 s
     {"Quiet Badgers Ltd. is thankful for watching this demo",
      {143 - end_shift, 164.2 - end_shift}, {900, 520}, 21, credits_tint},
