@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -187,17 +188,30 @@ TEST(EndCredits, EveryLineSitsAtItsAnchorWithItsSizeAndColour) {
     }
 }
 
+const Look title_looks[] = {
+    {1, {1070, 920}, 41, sf::Color::Red},
+    {2, {150, 920}, 41, sf::Color::Red},
+};
+
+// Each beat word always has the same look.
+const Look vovev_look{0, {460, 360}, 241, sf::Color::White};
+const Look ignition_look{0, {160, 360}, 241, sf::Color::Red};
+
 TEST(TitleAndBeatWords, EveryLineSitsAtItsAnchorWithItsSizeAndColour) {
-    EXPECT_EQ(cue_anchor(title_and_beat_cues[0]), sf::Vector2f(1070, 920));
-    EXPECT_EQ(cue_anchor(title_and_beat_cues[1]), sf::Vector2f(150, 920));
-    for (const TextCue& cue : title_and_beat_cues) {
-        const std::string text = cue.text;
-        const Look expected = text == "VOVEV"      ? Look{0, {460, 360}, 241, sf::Color::White}
-                              : text == "IGNITION" ? Look{0, {160, 360}, 241, sf::Color::Red}
-                                                   : Look{0, cue_anchor(cue), 41, sf::Color::Red};
-        EXPECT_EQ(cue_anchor(cue), expected.anchor) << text;
-        EXPECT_EQ(cue.character_size, expected.size) << text;
-        EXPECT_EQ(cue.fill_colour, expected.colour) << text;
+    for (const Look& look : title_looks) {
+        const TextCue& cue = title_and_beat_cues.at(look.cue - 1);
+        EXPECT_EQ(cue_anchor(cue), look.anchor) << "cue " << look.cue;
+        EXPECT_EQ(cue.character_size, look.size) << "cue " << look.cue;
+        EXPECT_EQ(cue.fill_colour, look.colour) << "cue " << look.cue;
+    }
+    for (std::size_t i = 2; i < title_and_beat_cues.size(); ++i) {
+        const TextCue& cue = title_and_beat_cues[i];
+        const std::string word = cue.text;
+        ASSERT_TRUE(word == "VOVEV" || word == "IGNITION") << "cue " << i + 1 << " is \"" << word << '"';
+        const Look& look = word == "VOVEV" ? vovev_look : ignition_look;
+        EXPECT_EQ(cue_anchor(cue), look.anchor) << "cue " << i + 1;
+        EXPECT_EQ(cue.character_size, look.size) << "cue " << i + 1;
+        EXPECT_EQ(cue.fill_colour, look.colour) << "cue " << i + 1;
     }
 }
 
