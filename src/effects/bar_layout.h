@@ -51,6 +51,5 @@ constexpr float cross_bar_y      = 540;
 // The three amounts the one cross-bar rectangle is turned by, in degrees, one before each draw. They add
 // up on the rectangle: drawn at -a, then -a - a/2, then a - a/2 (a/2 truncates toward zero).
 constexpr std::array<float, 3> cross_bar_turns(int spin_angle) {
-    return {static_cast<float>(-spin_angle), static_cast<float>(-(spin_angle / 2)),
-            static_cast<float>(2 * spin_angle)};
+    return {static_cast<float>(-spin_angle), static_cast<float>(-(spin_angle / 2)), static_cast<float>(2 * spin_angle)};
 }

@@ -54,17 +54,21 @@ struct DialPoint {
 
 // A copy on the ring, with the sine and cosine that placed it.
 struct DialRingCopy {
-    int x;       // px
-    int y;       // px
-    float sine;  // of the copy's angle, x follows it
+    int x;         // px
+    int y;         // px
+    float sine;    // of the copy's angle, x follows it
     float cosine;  // y follows it
 };
 
 // The centre of the dial; int divisions.
-constexpr DialPoint dial_centre(const DialSettings& settings) { return {settings.width / 2, settings.height / 2}; }
+constexpr DialPoint dial_centre(const DialSettings& settings) {
+    return {settings.width / 2, settings.height / 2};
+}
 
 // The scale of every copy, in float, left to right.
-constexpr float dial_scale(int width) { return static_cast<float>(width) * 15 / 100 / 800; }
+constexpr float dial_scale(int width) {
+    return static_cast<float>(width) * 15 / 100 / 800;
+}
 
 // The copy half-way out along the angle: the centre plus half the ellipse radius in its direction.
 inline DialPoint dial_half_way(const DialSettings& settings, int angle, float pi) {
@@ -77,7 +81,9 @@ inline DialPoint dial_half_way(const DialSettings& settings, int angle, float pi
 }
 
 // The degrees between ring copies: 360 / count as an int division, then float. Only for count > 0.
-constexpr float dial_ring_step(int count) { return static_cast<float>(360 / count); }
+constexpr float dial_ring_step(int count) {
+    return static_cast<float>(360 / count);
+}
 
 // The ring copy at angle `degrees`, the running float angle of the ring.
 inline DialRingCopy dial_ring_copy(const DialSettings& settings, float degrees, float pi) {

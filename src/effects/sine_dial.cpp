@@ -61,8 +61,8 @@ void draw_dial_calls(sf::RenderTarget& target, sf::Sprite& sprite_spectrum, sf::
                      sf::Text& dial_text, int spin_angle, float show_time) {
     for (const DialCall& call : dial_calls) {
         if (call.window.contains(show_time)) {
-            draw_sine_dial(target, sprite_spectrum, texture_spectrum, dial_text, dial_width, dial_height,
-                           spin_angle, dial_radius_x, dial_radius_y, call.count, dial_pi);
+            draw_sine_dial(target, sprite_spectrum, texture_spectrum, dial_text, dial_width, dial_height, spin_angle,
+                           dial_radius_x, dial_radius_y, call.count, dial_pi);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "effects/bar_layout.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <array>
 
 namespace {

@@ -30,7 +30,7 @@ const SweepCase sweep_cases[] = {
 // What the frame should hold: the ground, with each bar laid over it in order where it stands.
 sf::Color expected_sweep_pixel(const SweepCase& c, int x, int y) {
     static const sf::Uint8 alpha[8] = {66, 46, 46, 46, 46, 46, 46, 46};
-    sf::Color colour = c.under;
+    sf::Color colour                = c.under;
     for (int bar = 0; bar < 8; ++bar) {
         const int top = bar == 0 ? 10 : 0;
         if (x >= c.x[bar] && x < c.x[bar] + 10 && y >= top) {
@@ -43,7 +43,8 @@ sf::Color expected_sweep_pixel(const SweepCase& c, int x, int y) {
 TEST(SweepBarsRender, EachBarBlendsItsWhiteOverWhatLiesUnderIt) {
     OffscreenTarget offscreen;
     for (const SweepCase& c : sweep_cases) {
-        const sf::Image frame = offscreen.render(c.under, [&](sf::RenderTarget& t) { draw_sweep_bars(t, c.spin_angle); });
+        const sf::Image frame =
+            offscreen.render(c.under, [&](sf::RenderTarget& t) { draw_sweep_bars(t, c.spin_angle); });
         bool all_match = true;
         for (int y = 0; y < 1080 && all_match; ++y) {
             for (int x = 0; x < 1920 && all_match; ++x) {
@@ -74,8 +75,8 @@ TEST(CrossBarsRender, ThreeTurnedBarsCrossAtTheCentre) {
     const sf::Color pale_blue(215, 215, 255, 46);
     for (const CrossCase& c : cross_cases) {
         const sf::Image frame = offscreen.render(black, [&](sf::RenderTarget& t) { draw_cross_bars(t, c.spin_angle); });
-        int checked = 0;
-        bool all_match = true;
+        int checked           = 0;
+        bool all_match        = true;
         for (int y = 0; y < 1080 && all_match; ++y) {
             for (int x = 0; x < 1920 && all_match; ++x) {
                 sf::Color expected = black;

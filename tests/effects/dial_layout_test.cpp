@@ -1,9 +1,9 @@
 #include "effects/dial_layout.h"
 
-#include <SFML/Graphics/Rect.hpp>
-#include <SFML/Graphics/Transformable.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Transformable.hpp>
 #include <vector>
 
 namespace {
@@ -12,8 +12,7 @@ constexpr DialSettings show_settings{dial_width, dial_height, dial_radius_x, dia
 
 std::vector<DialRingCopy> ring_of(int angle, int count) {
     std::vector<DialRingCopy> copies;
-    for_each_ring_copy(show_settings, angle, count, dial_pi,
-                       [&](const DialRingCopy& copy) { copies.push_back(copy); });
+    for_each_ring_copy(show_settings, angle, count, dial_pi, [&](const DialRingCopy& copy) { copies.push_back(copy); });
     return copies;
 }
 
@@ -49,7 +48,7 @@ TEST(DialLayout, HalfWayCopyStandsHalfTheRadiusOutAlongTheAngle) {
         int x, y;
     };
     const Case cases[] = {
-        {0, 960, 720},  {1, 965, 719},   {7, 998, 718},   {45, 1186, 667},
+        {0, 960, 720},   {1, 965, 719},   {7, 998, 718},   {45, 1186, 667},
         {90, 1280, 540}, {180, 960, 360}, {270, 640, 540}, {359, 955, 719},
     };
     for (const Case& c : cases) {
@@ -152,8 +151,8 @@ TEST(DialLayout, EveryCopyStaysOnScreenAtEveryAngle) {
                 copy.setScale(scale, scale);
                 copy.setRotation(static_cast<float>(angle));
                 const sf::FloatRect box = copy.getTransform().transformRect(picture);
-                ASSERT_TRUE(box.left >= screen.left && box.top >= screen.top &&
-                            box.left + box.width <= screen.width && box.top + box.height <= screen.height)
+                ASSERT_TRUE(box.left >= screen.left && box.top >= screen.top && box.left + box.width <= screen.width &&
+                            box.top + box.height <= screen.height)
                     << "count " << call.count << ", angle " << angle << ": copy at (" << p.x << ", " << p.y
                     << ") spans x " << box.left << " to " << box.left + box.width << ", y " << box.top << " to "
                     << box.top + box.height;

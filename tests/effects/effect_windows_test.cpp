@@ -8,8 +8,12 @@
 
 namespace {
 
-float next_up(float t) { return std::nextafter(t, 1000.0f); }
-float next_down(float t) { return std::nextafter(t, 0.0f); }
+float next_up(float t) {
+    return std::nextafter(t, 1000.0f);
+}
+float next_down(float t) {
+    return std::nextafter(t, 0.0f);
+}
 
 struct FrameCase {
     const char* name;

@@ -2,9 +2,9 @@
 // pixel by pixel. The dial picture is swapped for a flat green one of the same size where the test must
 // tell the dial from everything else.
 
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -84,7 +84,8 @@ TEST_F(EffectsCapture, SweepBarsBlendTheirWhiteOverBlackAtTheirColumns) {
         const sf::Color bar_colour = blend_over(sf::Color(255, 255, 255, alpha[bar]), black);
         EXPECT_TRUE(area_has_colour(shot, sf::IntRect(left[bar], top, 10, 1080 - top), bar_colour, 2))
             << "bar " << bar + 1;
-        EXPECT_TRUE(area_has_colour(shot, sf::IntRect(left[bar] - 1, 0, 1, 1080), black, 0)) << "left of bar " << bar + 1;
+        EXPECT_TRUE(area_has_colour(shot, sf::IntRect(left[bar] - 1, 0, 1, 1080), black, 0))
+            << "left of bar " << bar + 1;
         EXPECT_TRUE(area_has_colour(shot, sf::IntRect(left[bar] + 10, 0, 1, 1080), black, 0))
             << "right of bar " << bar + 1;
     }

@@ -2,10 +2,10 @@
 
 // A 1920 x 1080 offscreen target for drawing one effect and reading back what it left.
 
-#include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <memory>
 
 class OffscreenTarget {

@@ -2,18 +2,18 @@
 
 // Checks of rendered pixels against the colours alpha blending should give.
 
+#include <gtest/gtest.h>
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 // `paint` laid over `under` with ordinary alpha blending; the result is opaque.
 inline sf::Color blend_over(sf::Color paint, sf::Color under) {
-    const double a   = paint.a / 255.0;
+    const double a = paint.a / 255.0;
     const auto mix = [a](sf::Uint8 top, sf::Uint8 bottom) {
         return static_cast<sf::Uint8>(std::lround(top * a + bottom * (1 - a)));
     };

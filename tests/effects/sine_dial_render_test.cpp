@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
 
@@ -77,7 +77,7 @@ TEST(SineDialRender, DrawsTheCentreHalfWayAndRingCopiesTurnedToTheAngle) {
             draw_sine_dial(t, sprite, flat_dial_picture(), labels, dial_width, dial_height, c.angle, dial_radius_x,
                            dial_radius_y, c.count, dial_pi);
         });
-        bool all_match = true;
+        bool all_match        = true;
         for (int y = 0; y < 1080 && all_match; ++y) {
             for (int x = 0; x < 1920 && all_match; ++x) {
                 bool inside = false;
@@ -92,8 +92,8 @@ TEST(SineDialRender, DrawsTheCentreHalfWayAndRingCopiesTurnedToTheAngle) {
                 }
                 const sf::Color seen = frame.getPixel(x, y);
                 all_match            = seen == (inside ? green : black);
-                EXPECT_TRUE(all_match) << "angle " << c.angle << ", count " << c.count << ": pixel (" << x << ", "
-                                       << y << ") is " << describe(seen) << ", expected "
+                EXPECT_TRUE(all_match) << "angle " << c.angle << ", count " << c.count << ": pixel (" << x << ", " << y
+                                       << ") is " << describe(seen) << ", expected "
                                        << describe(inside ? green : black);
             }
         }
@@ -160,13 +160,12 @@ TEST(SineDialRender, BlockDrawsTheCallWhoseWindowHoldsTheTime) {
     for (const Case& c : cases) {
         const sf::Image expected = offscreen.render(black, [&](sf::RenderTarget& t) {
             if (c.count >= 0) {
-                draw_sine_dial(t, sprite, picture, labels, dial_width, dial_height, angle, dial_radius_x,
-                               dial_radius_y, c.count, dial_pi);
+                draw_sine_dial(t, sprite, picture, labels, dial_width, dial_height, angle, dial_radius_x, dial_radius_y,
+                               c.count, dial_pi);
             }
         });
-        const sf::Image seen = offscreen.render(black, [&](sf::RenderTarget& t) {
-            draw_dial_calls(t, sprite, picture, labels, angle, c.show_time);
-        });
+        const sf::Image seen     = offscreen.render(
+                black, [&](sf::RenderTarget& t) { draw_dial_calls(t, sprite, picture, labels, angle, c.show_time); });
         EXPECT_TRUE(same_pixels(seen, expected)) << c.name;
     }
 }
