@@ -73,6 +73,13 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
+// The dial turns each copy about (400, 277) and keeps the ring on screen for a picture of 800 x 554.
+TEST_F(EffectsCapture, DialPictureHasTheSizeTheDialIsLaidOutFor) {
+    sf::Image picture;
+    ASSERT_TRUE(picture.loadFromFile(repository_assets() + "/spectrum.png"));
+    EXPECT_EQ(picture.getSize(), sf::Vector2u(800, 554));
+}
+
 // At 10.5 s only the sweep bars are on screen, over black. At angle 359 they stand apart.
 TEST_F(EffectsCapture, SweepBarsBlendTheirWhiteOverBlackAtTheirColumns) {
     const sf::Image shot = frame("10.5", 359);
