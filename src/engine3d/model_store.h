@@ -1,13 +1,42 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <memory>
 
-// The fixed-capacity tables of the ten models and the shared per-frame tables.
-struct ModelStore {};
+#include "engine3d/records.h"
 
-// Allocates the store in its fixed order. On a failed allocation it writes the allocation's message line
-// to `out` and returns null; the caller ends the process at once.
+// Capacities of the two sizes of model.
+constexpr int small_model_entries   = 1000;  // K of cowX, glenz and multiglenz
+constexpr int large_model_entries   = 2000;  // K of the other seven
+constexpr int small_model_materials = 130;   // M of the small models
+constexpr int large_model_materials = 230;   // M of the large models
+
+// One of the ten show models: where it is read from, where it lives in the store and how big its tables are.
+struct ShowModel {
+    const char* base_path;    // read as base_path + ".obj" and base_path + ".mtl"
+    Model ModelStore::*model;
+    int capacity;             // K
+    int material_capacity;    // M
+};
+
+// The ten models in reading order.
+extern const ShowModel show_models[show_model_count];
+
+// Allocates one model's seven tables with K = `capacity` and M = `material_capacity`, in the order vertices,
+// normals, faces, normal_faces, file_faces, file_normal_faces, materials, and leaves the model empty.
+// False as soon as one allocation fails.
+bool allocate_model(Model& model, int capacity, int material_capacity, StoreMemory& memory);
+
+// Allocates the whole store in its fixed order, within `memory_limit` bytes: the four shared point tables
+// (each table, then its 5000 entries, set to their placeholders), then the models, the three small ones first.
+// On a failed allocation it writes that allocation's message line to `out` and returns null.
+std::unique_ptr<ModelStore> make_model_store(std::ostream& out, std::size_t memory_limit = StoreMemory::unlimited);
+
+// The show's store: made as above and never released. Null after writing the message of a failed allocation;
+// the caller then ends the process at once.
 ModelStore* allocate_model_store(std::ostream& out);
 
-// Reads the ten show models into the store, in their reading order.
-void load_show_models(ModelStore& store);
+// Reads the ten show models into the store, in reading order. A model file that is malformed is reported on
+// `out` with one line and leaves its model empty; a missing one leaves it empty without a word.
+void load_show_models(ModelStore& store, std::ostream& out);

@@ -44,7 +44,7 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
         return StartupOutcome::asset_missing;
     }
 
-    load_show_models(*show.models);
+    load_show_models(*show.models, out);
     return StartupOutcome::ready;
 }
 

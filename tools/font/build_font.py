@@ -46,11 +46,11 @@ def read_glyphs(path):
     rows = []
     for number, line in enumerate(lines, 1):
         where = "%s:%d" % (path, number)
-        if line.startswith("//") or (line == "" and code is None):
+        if code is not None and (line == "" or line.startswith("glyph ")):
+            fail("%s: glyph U+%04X has %d rows, not %d" % (where, code, len(rows), GRID))
+        if line.startswith("//") or line == "":
             continue
         if line.startswith("glyph "):
-            if code is not None:
-                fail("%s: glyph U+%04X has %d rows, not %d" % (where, code, len(rows), GRID))
             fields = line.split(" ")
             if len(fields) < 2 or not fields[1].startswith("U+"):
                 fail("%s: expected 'glyph U+XXXX', got %r" % (where, line))

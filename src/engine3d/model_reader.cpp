@@ -1,0 +1,518 @@
+#include "engine3d/model_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int token_capacity         = 4000;  // tokens of one line, and fields of one material name
+constexpr int list_point_capacity    = 1999;  // points the shared vertex and normal lists hold per model
+constexpr int face_row_capacity      = 2499;  // "f" lines the working face rows hold per model
+constexpr int face_index_capacity    = 2495;  // indices of one face
+constexpr int material_row_capacity  = 130;   // material numbers 0 to 129
+constexpr std::size_t shown_token    = 40;    // characters of a bad token quoted in a message
+
+// A malformed file: where, and what is wrong. Thrown inside the reader and turned into its one line.
+struct Rejection {
+    long line;
+    std::string problem;
+};
+
+// A token as it can be shown inside a one-line message: control characters spelled out, long ones cut.
+std::string quoted(std::string_view token) {
+    std::string shown = "\"";
+    const char* const hex = "0123456789abcdef";
+    for (std::size_t i = 0; i < token.size() && i < shown_token; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        if (c < 0x20 || c >= 0x7f) {
+            shown += "\\x";
+            shown += hex[c >> 4];
+            shown += hex[c & 15];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (token.size() > shown_token) {
+        shown += "...";
+    }
+    return shown + "\"";
+}
+
+// Splits like std::getline with a delimiter: "a  b" gives "a", "", "b"; a trailing delimiter gives no empty
+// last piece, and an empty text gives nothing.
+template <typename Visit>
+void split_at(std::string_view text, char delimiter, Visit visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find(delimiter, start);
+        if (end == std::string_view::npos) {
+            visit(text.substr(start));
+            return;
+        }
+        visit(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+// The whole-number conversion of the standard library: leading white space, an optional sign and decimal
+// digits, anything after them ignored.
+int whole_number(std::string_view token, long line) {
+    const std::string text(token);
+    const char* begin = text.c_str();
+    char* end         = nullptr;
+    errno             = 0;
+    const long value  = std::strtol(begin, &end, 10);
+    if (end == begin) {
+        throw Rejection{line, quoted(token) + " is not a whole number"};
+    }
+    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw Rejection{line, quoted(token) + " is out of range"};
+    }
+    return static_cast<int>(value);
+}
+
+// The real-number conversion of the standard library, read as a double and stored as a float. A value a float
+// cannot hold, infinity and not-a-number are out of range for a model.
+float real_number(std::string_view token, long line) {
+    const std::string text(token);
+    const char* begin   = text.c_str();
+    char* end           = nullptr;
+    errno               = 0;
+    const double value  = std::strtod(begin, &end);
+    if (end == begin) {
+        throw Rejection{line, quoted(token) + " is not a number"};
+    }
+    if (errno == ERANGE || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        throw Rejection{line, quoted(token) + " is out of range"};
+    }
+    return static_cast<float>(value);
+}
+
+// The kind a "usemtl" kind word names; none for a word that names no kind.
+FaceKind kind_named(std::string_view word) {
+    static const std::pair<std::string_view, FaceKind> kinds[] = {
+        {"doublesided", FaceKind::doublesided}, {"singlesided", FaceKind::singlesided},
+        {"line", FaceKind::line},               {"bob", FaceKind::bob},
+        {"singlebob", FaceKind::singlebob},     {"stencil", FaceKind::stencil},
+        {"bigline", FaceKind::bigline},
+    };
+    for (const auto& kind : kinds) {
+        if (kind.first == word) {
+            return kind.second;
+        }
+    }
+    return FaceKind::none;
+}
+
+// One "f" line as read, before the model's records are built.
+struct ReadFace {
+    long line;
+    int material;
+    FaceKind kind;
+    int picture;
+    std::size_t first_vertex;  // in ReadModel::vertex_indices
+    int vertex_count;
+    std::size_t first_normal;  // in ReadModel::normal_indices
+    int normal_count;
+};
+
+// Everything one call reads, and the reader's state, reset for every model.
+class ModelReader {
+public:
+    explicit ModelReader(Model& model) : model_(model), token_buffer_(token_capacity) {}
+
+    void read_obj(std::string_view text) { read_lines(text, &ModelReader::obj_token); }
+    void check_faces_against_vertices() const;
+    void read_mtl(std::string_view text) { read_lines(text, &ModelReader::mtl_token); }
+    void check_faces_against_materials() const;
+    void build() const;
+
+private:
+    using TokenAction = void (ModelReader::*)(std::string_view token);
+
+    void read_lines(std::string_view text, TokenAction action);
+    void read_line(std::string_view line, TokenAction action);
+    int reread_line();
+    std::string_view position(int p) const;
+    float real_at(int p, const char* keyword, int needed) const;
+    int split_name(std::string_view name);
+    int material_number(std::string_view token) const;
+
+    void obj_token(std::string_view token);
+    void mtl_token(std::string_view token);
+    void use_material();
+    void add_point(std::vector<Point3>& list, const char* keyword, const char* plural);
+    void add_face();
+
+    Model& model_;
+    long line_number_ = 0;
+    std::vector<std::string_view> line_tokens_;
+
+    // Each keyword action copies the line's tokens here once per line; a second keyword on the same line
+    // finds them already read and works on what the first action left.
+    std::vector<std::string_view> token_buffer_;
+    int filled_  = 0;  // positions of token_buffer_ written on this line; the rest count as missing
+    bool reread_ = false;
+
+    int current_material_  = 0;
+    FaceKind current_kind_ = FaceKind::none;
+    int current_picture_   = 0;
+    int highest_material_  = 0;
+
+    std::vector<Point3> vertex_list_;
+    std::vector<Point3> normal_list_;
+    std::vector<ReadFace> faces_;
+    std::vector<int> vertex_indices_;
+    std::vector<int> normal_indices_;
+    int split_face_count_ = 0;  // records the faces will take once bob faces are split
+    std::vector<Material> material_rows_ = std::vector<Material>(material_row_capacity);
+};
+
+void ModelReader::read_lines(std::string_view text, TokenAction action) {
+    line_number_ = 0;
+    split_at(text, '\n', [&](std::string_view line) { read_line(line, action); });
+}
+
+void ModelReader::read_line(std::string_view line, TokenAction action) {
+    ++line_number_;
+    line_tokens_.clear();
+    split_at(line, ' ', [&](std::string_view token) {
+        if (line_tokens_.size() == static_cast<std::size_t>(token_capacity)) {
+            throw Rejection{line_number_, "more than " + std::to_string(token_capacity) + " tokens on the line"};
+        }
+        line_tokens_.push_back(token);
+    });
+    filled_ = 0;
+    reread_ = false;
+    for (std::string_view token : line_tokens_) {
+        (this->*action)(token);
+    }
+}
+
+// The keyword actions' reading of the line; only the first one on a line gets its tokens.
+int ModelReader::reread_line() {
+    if (reread_) {
+        return 0;
+    }
+    reread_ = true;
+    std::copy(line_tokens_.begin(), line_tokens_.end(), token_buffer_.begin());
+    filled_ = std::max(filled_, static_cast<int>(line_tokens_.size()));
+    return static_cast<int>(line_tokens_.size());
+}
+
+std::string_view ModelReader::position(int p) const { return p < filled_ ? token_buffer_[p] : std::string_view(); }
+
+float ModelReader::real_at(int p, const char* keyword, int needed) const {
+    if (p >= filled_) {
+        throw Rejection{line_number_, std::string("\"") + keyword + "\" needs " +
+                                          (needed == 1 ? "a number" : std::to_string(needed) + " numbers")};
+    }
+    return real_number(token_buffer_[p], line_number_);
+}
+
+// Splits a material name at "_" into token positions 0, 1, 2, ...; returns the number of fields.
+int ModelReader::split_name(std::string_view name) {
+    int fields = 0;
+    split_at(name, '_', [&](std::string_view field) {
+        if (fields == token_capacity) {
+            throw Rejection{line_number_, "material name with more than " + std::to_string(token_capacity) +
+                                              " fields"};
+        }
+        token_buffer_[fields++] = field;
+    });
+    filled_ = std::max(filled_, fields);
+    return fields;
+}
+
+int ModelReader::material_number(std::string_view token) const {
+    const int number = whole_number(token, line_number_);
+    const int last   = std::min(material_row_capacity, model_.material_capacity) - 1;
+    if (number < 0 || number > last) {
+        throw Rejection{line_number_,
+                        "material number " + std::to_string(number) + " is out of range (0 to " +
+                            std::to_string(last) + ")"};
+    }
+    return number;
+}
+
+void ModelReader::obj_token(std::string_view token) {
+    if (token == "usemtl") {
+        use_material();
+    } else if (token == "v") {
+        add_point(vertex_list_, "v", "vertices");
+    } else if (token == "vn") {
+        add_point(normal_list_, "vn", "normals");
+    } else if (token == "s") {
+        reread_line();
+    } else if (token == "f") {
+        add_face();
+    }
+}
+
+// A material name carries the material number, the kind of the faces that follow and the bob picture, as
+// prefix_number_kind_picture. A field the name does not have takes nothing from earlier lines: the number
+// and the picture count as 0, and the kind stays as it is.
+void ModelReader::use_material() {
+    reread_line();
+    const int fields  = split_name(position(1));
+    current_material_ = fields > 1 ? material_number(token_buffer_[1]) : 0;
+    if (fields > 2) {
+        const FaceKind kind = kind_named(token_buffer_[2]);
+        if (kind != FaceKind::none) {
+            current_kind_ = kind;  // an unknown word keeps the kind of the last name
+        }
+    }
+    current_picture_ = fields > 3 ? whole_number(token_buffer_[3], line_number_) : 0;
+}
+
+void ModelReader::add_point(std::vector<Point3>& list, const char* keyword, const char* plural) {
+    reread_line();
+    const Point3 point{real_at(1, keyword, 3), real_at(2, keyword, 3), real_at(3, keyword, 3)};
+    const int limit = std::min(list_point_capacity, model_.capacity - 1);
+    if (static_cast<int>(list.size()) == limit) {
+        throw Rejection{line_number_, "more than " + std::to_string(limit) + " " + plural};
+    }
+    list.push_back(point);
+}
+
+// Every token is split at "/": part 0 is the vertex index, part 2 the normal index, the rest is ignored.
+// A part that is the keyword itself is skipped without being numbered.
+void ModelReader::add_face() {
+    const int tokens  = reread_line();
+    const int limit   = std::min(face_row_capacity, model_.capacity - 1);
+    if (static_cast<int>(faces_.size()) == limit) {
+        throw Rejection{line_number_, "more than " + std::to_string(limit) + " faces"};
+    }
+    ReadFace face{line_number_,           current_material_,      current_kind_, current_picture_,
+                  vertex_indices_.size(), 0, normal_indices_.size(), 0};
+    for (int t = 0; t < tokens; ++t) {
+        int part = 0;
+        split_at(token_buffer_[t], '/', [&](std::string_view piece) {
+            if (piece == "f") {
+                return;
+            }
+            if (part == 0) {
+                if (face.vertex_count == face_index_capacity) {
+                    throw Rejection{line_number_,
+                                    "face with more than " + std::to_string(face_index_capacity) + " indices"};
+                }
+                vertex_indices_.push_back(whole_number(piece, line_number_));
+                ++face.vertex_count;
+            } else if (part == 2) {
+                normal_indices_.push_back(whole_number(piece, line_number_));
+                ++face.normal_count;
+            }
+            ++part;
+        });
+    }
+    if (face.vertex_count == 0) {
+        throw Rejection{line_number_, "face has no vertex index"};
+    }
+    const int records = face.kind == FaceKind::bob ? face.vertex_count : 1;
+    if (split_face_count_ + records > model_.capacity - 1) {
+        throw Rejection{line_number_, "more than " + std::to_string(model_.capacity - 1) +
+                                          " faces once bob faces are split"};
+    }
+    split_face_count_ += records;
+    faces_.push_back(face);
+}
+
+void ModelReader::check_faces_against_vertices() const {
+    const int count = static_cast<int>(vertex_list_.size());
+    for (const ReadFace& face : faces_) {
+        for (int j = 0; j < face.vertex_count; ++j) {
+            const int index = vertex_indices_[face.first_vertex + j];
+            if (index < 1 || index > count) {
+                throw Rejection{face.line, "face vertex index " + std::to_string(index) + " is out of range (" +
+                                               (count == 0 ? std::string("no vertices")
+                                                           : "1 to " + std::to_string(count)) +
+                                               ")"};
+            }
+        }
+    }
+}
+
+void ModelReader::mtl_token(std::string_view token) {
+    if (token == "newmtl") {
+        reread_line();
+        split_name(position(1));
+        if (position(1) == "Default") {
+            current_material_ = 0;
+        } else if (position(0) == "mat") {
+            current_material_ = material_number(position(1));
+            highest_material_ = std::max(highest_material_, current_material_);
+        } else {
+            current_material_ = 0;
+        }
+    }
+    Material& row = material_rows_[current_material_];
+    row.number    = static_cast<float>(current_material_);
+    if (token == "Kd") {
+        reread_line();
+        row.diffuse[0] = real_at(1, "Kd", 3);
+        row.diffuse[1] = real_at(2, "Kd", 3);
+        row.diffuse[2] = real_at(3, "Kd", 3);
+    } else if (token == "d") {
+        reread_line();
+        row.dissolve[0] = real_at(1, "d", 1);
+    } else if (token == "Ks") {
+        reread_line();
+        row.specular[0] = real_at(1, "Ks", 3);
+        row.specular[1] = real_at(2, "Ks", 3);
+        row.specular[2] = real_at(3, "Ks", 3);
+    } else if (token == "Ka") {
+        reread_line();
+        row.ambient[0] = real_at(1, "Ka", 3);
+        row.ambient[1] = real_at(2, "Ka", 3);
+        row.ambient[2] = real_at(3, "Ka", 3);
+    }
+}
+
+void ModelReader::check_faces_against_materials() const {
+    for (const ReadFace& face : faces_) {
+        if (face.material > highest_material_) {
+            throw Rejection{face.line, "face material " + std::to_string(face.material) +
+                                           " is beyond the model's materials (0 to " +
+                                           std::to_string(highest_material_) + ")"};
+        }
+    }
+}
+
+void set_points(PointTable& table, const std::vector<Point3>& list) {
+    const float count = static_cast<float>(list.size());
+    table[0]          = Point3{count, count, count};
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        table[static_cast<int>(k) + 1] = list[k];
+    }
+}
+
+void ModelReader::build() const {
+    set_points(model_.vertices, vertex_list_);
+    set_points(model_.normals, normal_list_);
+
+    // Each face keeps its vertex indices and then its normal indices, the latter padded with zeros to the
+    // vertex count so that a split bob face has a normal index for every vertex, as the zeroed rows gave.
+    std::vector<int>& store = model_.index_store;
+    store.clear();
+    store.reserve(vertex_indices_.size() * 2);
+    std::vector<std::size_t> starts;
+    starts.reserve(faces_.size());
+    for (const ReadFace& face : faces_) {
+        starts.push_back(store.size());
+        store.insert(store.end(), vertex_indices_.begin() + static_cast<std::ptrdiff_t>(face.first_vertex),
+                     vertex_indices_.begin() + static_cast<std::ptrdiff_t>(face.first_vertex + face.vertex_count));
+        store.insert(store.end(), normal_indices_.begin() + static_cast<std::ptrdiff_t>(face.first_normal),
+                     normal_indices_.begin() + static_cast<std::ptrdiff_t>(face.first_normal + face.normal_count));
+        store.insert(store.end(), static_cast<std::size_t>(face.vertex_count - face.normal_count), 0);
+    }
+
+    const int n = static_cast<int>(faces_.size());
+    model_.face_count        = n;
+    model_.normal_face_count = n;
+    model_.file_faces[0]        = Face{n, 0, FaceKind::none, 0, 0, nullptr};
+    model_.file_normal_faces[0] = Face{n, 0, FaceKind::none, 0, 0, nullptr};
+    int records = 0;
+    for (int r = 1; r <= n; ++r) {
+        const ReadFace& face = faces_[r - 1];
+        const int* vertices  = store.data() + starts[r - 1];
+        const int* normals   = vertices + face.vertex_count;
+        // A face without normal indices leaves its normal record's fields at zero.
+        const bool has_normals = face.normal_count > 0;
+        const Face file_face{face.vertex_count, face.material, face.kind, face.picture, 0, vertices};
+        const Face normal_face{face.normal_count, has_normals ? face.material : 0,
+                               has_normals ? face.kind : FaceKind::none, has_normals ? face.picture : 0, 0, normals};
+        model_.file_faces[r]        = file_face;
+        model_.file_normal_faces[r] = normal_face;
+        if (face.kind == FaceKind::bob) {
+            for (int j = 0; j < face.vertex_count; ++j) {
+                ++records;
+                model_.faces[records]        = Face{1, file_face.material, file_face.kind, file_face.picture, 0,
+                                                    vertices + j};
+                model_.normal_faces[records] = Face{1, normal_face.material, normal_face.kind,
+                                                    normal_face.picture, 0, normals + j};
+            }
+        } else {
+            ++records;
+            model_.faces[records]        = file_face;
+            model_.normal_faces[records] = normal_face;
+        }
+    }
+    model_.faces[0]        = Face{records, 0, FaceKind::none, 0, 0, nullptr};
+    model_.normal_faces[0] = Face{records, 0, FaceKind::none, 0, 0, nullptr};
+
+    Material header  = material_rows_[0];
+    header.number    = static_cast<float>(highest_material_);
+    model_.materials[0] = header;
+    for (int m = 1; m <= highest_material_; ++m) {
+        model_.materials[m] = material_rows_[m];
+    }
+}
+
+bool read_file(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+void clear_model(Model& model) {
+    model.vertices[0] = Point3{};
+    model.normals[0]  = Point3{};
+    for (FaceTable* table : {&model.faces, &model.normal_faces, &model.file_faces, &model.file_normal_faces}) {
+        (*table)[0] = Face{};
+    }
+    model.materials[0]      = Material{};
+    model.face_count        = 0;
+    model.normal_face_count = 0;
+    model.index_store.clear();
+}
+
+bool read_model(const std::string& base_path, const std::string* obj_text, const std::string* mtl_text,
+                Model& model, std::ostream& out) {
+    clear_model(model);
+    std::string file = base_path + ".obj";
+    try {
+        ModelReader reader(model);
+        if (obj_text != nullptr) {
+            reader.read_obj(*obj_text);
+            reader.check_faces_against_vertices();
+        }
+        file = base_path + ".mtl";
+        if (mtl_text != nullptr) {
+            reader.read_mtl(*mtl_text);
+        }
+        file = base_path + ".obj";
+        reader.check_faces_against_materials();
+        reader.build();
+        return true;
+    } catch (const Rejection& rejection) {
+        clear_model(model);
+        out << file << ":" << rejection.line << ": " << rejection.problem << std::endl;
+    } catch (const std::bad_alloc&) {
+        clear_model(model);
+        out << base_path << ": out of memory while reading the model" << std::endl;
+    }
+    return false;
+}
+
+bool load_model(const std::string& base_path, Model& model, std::ostream& out) {
+    std::string obj_text;
+    std::string mtl_text;
+    const bool has_obj = read_file(base_path + ".obj", obj_text);
+    const bool has_mtl = read_file(base_path + ".mtl", mtl_text);
+    return read_model(base_path, has_obj ? &obj_text : nullptr, has_mtl ? &mtl_text : nullptr, model, out);
+}

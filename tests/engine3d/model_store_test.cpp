@@ -1,0 +1,171 @@
+#include "engine3d/model_store.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr std::size_t shared_table_bytes = shared_table_entries * (sizeof(Point3*) + sizeof(Point3));
+
+std::size_t model_bytes(int capacity, int material_capacity) {
+    const std::size_t k = static_cast<std::size_t>(capacity);
+    return 2 * k * (sizeof(Point3*) + sizeof(Point3)) + 4 * k * (sizeof(Face*) + sizeof(Face)) +
+           static_cast<std::size_t>(material_capacity) * sizeof(Material);
+}
+
+std::size_t store_bytes() {
+    std::size_t bytes = 4 * shared_table_bytes;
+    for (const ShowModel& show_model : show_models) {
+        bytes += model_bytes(show_model.capacity, show_model.material_capacity);
+    }
+    return bytes;
+}
+
+TEST(ModelStore, HoldsTheTenModelsInReadingOrder) {
+    const char* const names[show_model_count] = {
+        "filez/multi",          "filez/dancing_tree", "filez/cowX",     "filez/glenz", "filez/multiglenz",
+        "filez/demo_commodore", "filez/amigas",       "filez/atari_ok", "filez/gizmo", "filez/end_object3"};
+    std::ostringstream out;
+    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(out.str(), "");
+    for (int i = 0; i < show_model_count; ++i) {
+        const ShowModel& show_model = show_models[i];
+        EXPECT_STREQ(show_model.base_path, names[i]);
+        const bool small = i >= 2 && i <= 4;  // cowX, glenz and multiglenz
+        EXPECT_EQ(show_model.capacity, small ? 1000 : 2000) << names[i];
+        EXPECT_EQ(show_model.material_capacity, small ? 130 : 230) << names[i];
+
+        const Model& model = store.get()->*show_model.model;
+        EXPECT_EQ(model.capacity, show_model.capacity);
+        for (const PointTable* table : {&model.vertices, &model.normals}) {
+            EXPECT_EQ(table->capacity, show_model.capacity) << names[i];
+            EXPECT_EQ((*table)[0].x, 0.0f) << names[i];
+        }
+        for (const FaceTable* table : {&model.faces, &model.normal_faces, &model.file_faces, &model.file_normal_faces}) {
+            EXPECT_EQ(table->capacity, show_model.capacity) << names[i];
+            EXPECT_EQ(table->count(), 0) << names[i];
+        }
+        EXPECT_EQ(model.materials.capacity, show_model.material_capacity) << names[i];
+        EXPECT_EQ(model.materials.highest(), 0) << names[i];
+    }
+    EXPECT_EQ(&(store.get()->*show_models[2].model), &store->cow_x);
+}
+
+TEST(ModelStore, SharedTablesStartWithTheirPlaceholders) {
+    std::ostringstream out;
+    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    ASSERT_NE(store, nullptr);
+    struct Expected {
+        const PointTable& table;
+        Point3 placeholder;
+    };
+    for (const Expected& e : {Expected{store->rotated_points, {7, 8, 9}}, Expected{store->vt_n, {27, 28, 29}},
+                              Expected{store->projected_points, {7, 8, 9}}, Expected{store->centroids, {22, 23, 24}}}) {
+        EXPECT_EQ(e.table.capacity, shared_table_entries);
+        for (int k : {0, 1, shared_table_entries - 1}) {
+            EXPECT_EQ(e.table[k].x, e.placeholder.x);
+            EXPECT_EQ(e.table[k].y, e.placeholder.y);
+            EXPECT_EQ(e.table[k].z, e.placeholder.z);
+        }
+    }
+    // every entry is a record of its own
+    store->centroids[1].x = 1.0f;
+    EXPECT_EQ(store->centroids[2].x, 22.0f);
+}
+
+// The store is taken in a fixed order, so a limit in bytes stops it at a known allocation.
+struct ShortageCase {
+    const char* name;
+    std::size_t limit;
+    const char* message;
+};
+
+class Shortage : public testing::TestWithParam<ShortageCase> {};
+
+TEST_P(Shortage, NamesTheAllocationThatFailed) {
+    const ShortageCase& c = GetParam();
+    std::ostringstream out;
+    const std::unique_ptr<ModelStore> store = make_model_store(out, c.limit);
+    EXPECT_EQ(out.str(), c.message);
+    EXPECT_EQ(store == nullptr, *c.message != '\0');
+}
+
+const std::size_t references = shared_table_entries * sizeof(Point3*);
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelStore, Shortage,
+    testing::Values(ShortageCase{"RotatedPointsTable", 0, "Error: out of memory.\n"},
+                    ShortageCase{"LastRotatedPoint", shared_table_bytes - 1, "Error: out of memory.\n"},
+                    ShortageCase{"RotatedNormalsTable", shared_table_bytes, "Error: out of memory vt_n.\n"},
+                    ShortageCase{"FirstRotatedNormal", shared_table_bytes + references, "Error: out of memory _n.\n"},
+                    ShortageCase{"LastRotatedNormal", 2 * shared_table_bytes - 1, "Error: out of memory _n.\n"},
+                    ShortageCase{"ProjectedPointsTable", 2 * shared_table_bytes, "Error: out of memory.\n"},
+                    ShortageCase{"Centroids", 3 * shared_table_bytes + references, "Error: out of memory.\n"},
+                    ShortageCase{"FirstModel", 4 * shared_table_bytes, "Error: out of memory.\n"},
+                    ShortageCase{"LastMaterials", store_bytes() - 1, "Error: out of memory.\n"},
+                    ShortageCase{"JustEnough", store_bytes(), ""}),
+    [](const testing::TestParamInfo<ShortageCase>& info) { return info.param.name; });
+
+TEST(ModelStore, OneModelFitsItsOwnSizeExactly) {
+    StoreMemory memory(model_bytes(1000, 130));
+    Model model;
+    EXPECT_TRUE(allocate_model(model, 1000, 130, memory));
+    EXPECT_EQ(model.faces.count(), 0);
+    StoreMemory short_memory(model_bytes(1000, 130) - 1);
+    Model another;
+    EXPECT_FALSE(allocate_model(another, 1000, 130, short_memory));
+}
+
+// Runs a test in a scratch folder of its own, as the show runs in its working folder.
+class InScratchFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/engine3d-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        home_ = here;
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_EQ(mkdir_filez(), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(home_.c_str()), 0);
+        ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    }
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+private:
+    static int mkdir_filez() { return std::system("mkdir filez"); }
+    std::string dir_;
+    std::string home_;
+};
+
+TEST_F(InScratchFolder, ShowModelsAreReadByTheirNamesAndABadOneIsReported) {
+    write("filez/cowX.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl mat_1_line_0\nf 1 2 3\n");
+    write("filez/cowX.mtl", "newmtl mat_1\nKd 1 0 0\n");
+    write("filez/glenz.obj", "v 0 0 0\nf 1 2\n");
+    write("filez/gizmo.obj", "v 0 0 0\nv 1\n");
+    write("filez/end_object3.obj", "v 0 0 0\n");
+    std::ostringstream out;
+    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    ASSERT_NE(store, nullptr);
+    load_show_models(*store, out);
+    EXPECT_EQ(out.str(),
+              "filez/glenz.obj:2: face vertex index 2 is out of range (1 to 1)\n"
+              "filez/gizmo.obj:2: \"v\" needs 3 numbers\n");
+    EXPECT_EQ(store->cow_x.faces.count(), 1);
+    EXPECT_EQ(store->cow_x.materials.highest(), 1);
+    EXPECT_EQ(store->glenz.vertices[0].x, 0.0f);
+    EXPECT_EQ(store->gizmo.vertices[0].x, 0.0f);
+    EXPECT_EQ(store->end_object3.vertices[0].x, 1.0f);
+    EXPECT_EQ(store->multi.vertices[0].x, 0.0f);  // missing: empty, without a word
+}
+
+}  // namespace

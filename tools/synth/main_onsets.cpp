@@ -1,0 +1,83 @@
+// ignite-onsets: measures where the accents of a recording start, against the times they should.
+//
+//   ignite-onsets FILE.ogg|FILE.wav SECONDS...
+//
+// Prints one line per time with the offset found, then the worst offset. Exits 1 when an expected
+// accent has no onset within reach, 2 on a bad argument or unreadable file.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "audio_file.h"
+#include "onsets.h"
+
+namespace {
+
+[[noreturn]] void fatal(const std::string& message) {
+    std::fprintf(stderr, "ignite-onsets: %s\n", message.c_str());
+    std::exit(2);
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::vector<float> read_mono(const std::string& path, int& rate) {
+    std::vector<float> mono;
+    std::string        error;
+    if (ends_with(path, ".wav")) {
+        std::string bytes;
+        error = synth::read_file(path, bytes);
+        if (error.empty()) {
+            error = synth::decode_wav(bytes, mono, rate);
+        }
+    } else {
+        synth::Stereo audio;
+        error = synth::decode_vorbis(path, audio, rate);
+        mono.resize(audio.frames());
+        for (std::size_t i = 0; i < mono.size(); ++i) {
+            mono[i] = 0.5f * (audio.left[i] + audio.right[i]);
+        }
+    }
+    if (!error.empty()) {
+        fatal(error);
+    }
+    return mono;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        fatal("usage: ignite-onsets FILE.ogg|FILE.wav SECONDS...");
+    }
+    int                      rate = 0;
+    const std::vector<float> mono = read_mono(argv[1], rate);
+    double                   worst_ms = 0;
+    int                      missing  = 0;
+    for (int i = 2; i < argc; ++i) {
+        char*        end      = nullptr;
+        const double expected = std::strtod(argv[i], &end);
+        if (*end != '\0' || !std::isfinite(expected) || expected < 0) {
+            fatal(std::string("\"") + argv[i] + "\" is not a time in seconds");
+        }
+        const auto found = synth::find_onset(mono, rate, expected);
+        if (!found) {
+            std::printf("%8.3f s  no onset\n", expected);
+            ++missing;
+            continue;
+        }
+        const double offset_ms = (*found - expected) * 1000.0;
+        std::printf("%8.3f s  %+6.2f ms\n", expected, offset_ms);
+        worst_ms = std::max(worst_ms, std::fabs(offset_ms));
+    }
+    if (missing > 0) {
+        std::printf("worst offset: %d accent(s) not found\n", missing);
+        return 1;
+    }
+    std::printf("worst offset: %.2f ms\n", worst_ms);
+    return 0;
+}
