@@ -5,12 +5,18 @@ root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 scripts/install-deps.sh
 scripts/build.sh build -DIGNITE_TESTS=OFF -DIGNITE_BENCH=OFF
+if [[ -z "${DISPLAY:-}" ]]; then
+    # Nobody could watch a live show here, so render it to a video file instead, frame by frame with its
+    # sound, on a virtual display (the renderer needs one even offscreen).
+    export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}  # the video gets its sound from the files, not a device
+    mkdir -p out
+    echo "No display here: rendering the show to out/ignite.mp4 instead of playing it live."
+    xvfb-run -a -s "-screen 0 1920x1080x24" ./build/ignite-capture video --out out/ignite.mp4
+    echo "The show is in $root/out/ignite.mp4"
+    exit 0
+fi
 if [[ ! -e /dev/snd ]] && [[ -z "${ALSOFT_DRIVERS:-}" ]]; then
     echo "No sound card here: the show plays silently."
     export ALSOFT_DRIVERS=null
-fi
-if [[ -z "${DISPLAY:-}" ]]; then
-    echo "No display here: the show plays on a virtual display (Xvfb) that nobody can see."
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" ./build/ignite
 fi
 exec ./build/ignite

@@ -22,5 +22,14 @@ struct ShowState {
     bool cq_played = false;  // set when the radio call has been started
 };
 
-// Draws one frame of the show at `show_time` into `target`, block by block in layering order.
+// One block of the show's script: everything of one layer that may draw at `show_time`.
+struct TimelineBlock {
+    const char* name;
+    void (*run)(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time);
+};
+
+// The blocks in the order a frame runs them, which is also their layering order, back to front.
+extern const TimelineBlock timeline_blocks[7];
+
+// Draws one frame of the show at `show_time` into `target`: every block in turn.
 void run_timeline(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time);

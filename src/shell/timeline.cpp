@@ -8,14 +8,36 @@
 #include "text/end_credits.h"
 #include "text/title_words.h"
 
+// clang-format off
+const TimelineBlock timeline_blocks[7] = {
+    {"A sprites", [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
+         draw_sprite_schedule(target, show.pictures, show_time);
+     }},
+    {"B objects", [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
+         run_object_scenes(target, show.models, show.pictures, show_time);
+     }},
+    // The spin angle steps in every frame, whatever the time, before the bars and the dial read it.
+    {"angle step", [](sf::RenderTarget&, ShowAssets&, ShowState& state, float) {
+         state.spin_angle = step_spin_angle(state.spin_angle);
+     }},
+    {"D bars", [](sf::RenderTarget& target, ShowAssets&, ShowState& state, float show_time) {
+         draw_bars(target, state.spin_angle, show_time);
+     }},
+    {"E dial", [](sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
+         draw_dial_calls(target, show.pictures.sprite_spectrum, show.pictures.texture_spectrum, show.dial_text,
+                         state.spin_angle, show_time);
+     }},
+    {"F words", [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
+         draw_title_and_beat_words(target, show.caption_text, show_time);
+     }},
+    {"G credits", [](sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
+         draw_end_credits(target, show.caption_text, show_time, state.cq_played, show.play_cq);
+     }},
+};
+// clang-format on
+
 void run_timeline(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
-    PictureCatalogue& pictures = show.pictures;
-    draw_sprite_schedule(target, pictures, show_time);                  // A: pictures at the back
-    run_object_scenes(target, show.models, pictures, show_time);       // B: 3D objects
-    state.spin_angle = step_spin_angle(state.spin_angle);              // every frame, whatever the time
-    draw_bars(target, state.spin_angle, show_time);                    // D: sweep and cross bars
-    draw_dial_calls(target, pictures.sprite_spectrum, pictures.texture_spectrum, show.dial_text, state.spin_angle,
-                    show_time);                                        // E: the sine-cosine dial
-    draw_title_and_beat_words(target, show.caption_text, show_time);  // F: title and beat words
-    draw_end_credits(target, show.caption_text, show_time, state.cq_played, show.play_cq);  // G: credits, radio call
+    for (const TimelineBlock& block : timeline_blocks) {
+        block.run(target, show, state, show_time);
+    }
 }

@@ -17,7 +17,8 @@ double monotonic_seconds() {
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& dir,
                            const std::vector<std::string>& env) {
     int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
+    int err_fds[2];
+    if (pipe(pipe_fds) != 0 || pipe(err_fds) != 0) {
         throw std::runtime_error("pipe failed");
     }
     started_ = monotonic_seconds();
@@ -27,8 +28,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
     }
     if (pid_ == 0) {
         dup2(pipe_fds[1], STDOUT_FILENO);
+        dup2(err_fds[1], STDERR_FILENO);
         close(pipe_fds[0]);
         close(pipe_fds[1]);
+        close(err_fds[0]);
+        close(err_fds[1]);
         if (chdir(dir.c_str()) != 0) {
             _exit(126);
         }
@@ -50,7 +54,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
         _exit(127);
     }
     close(pipe_fds[1]);
+    close(err_fds[1]);
     out_fd_ = pipe_fds[0];
+    err_fd_ = err_fds[0];
 }
 
 ChildProcess::~ChildProcess() {
@@ -58,30 +64,37 @@ ChildProcess::~ChildProcess() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    if (out_fd_ >= 0) {
-        close(out_fd_);
+    for (const int fd : {out_fd_, err_fd_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
 }
 
 ProgramResult ChildProcess::wait(double timeout_seconds) {
     ProgramResult result;
     char buffer[4096];
-    bool open = true;
-    while (open) {
+    // Both streams are read until the program closes them, which it does when it ends.
+    pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+    std::string* texts[2] = {&result.out, &result.err};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
         const double left = started_ + timeout_seconds - monotonic_seconds();
         if (left <= 0) {
             result.timed_out = true;
             kill(pid_, SIGKILL);
             break;
         }
-        pollfd fd{out_fd_, POLLIN, 0};
-        const int ready = poll(&fd, 1, static_cast<int>(left * 1000) + 1);
-        if (ready > 0) {
-            const ssize_t got = read(out_fd_, buffer, sizeof buffer);
-            if (got > 0) {
-                result.out.append(buffer, static_cast<size_t>(got));
-            } else {
-                open = false;  // the program closed its output, which it does when it ends
+        if (poll(fds, 2, static_cast<int>(left * 1000) + 1) <= 0) {
+            continue;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP)) != 0) {
+                const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+                if (got > 0) {
+                    texts[i]->append(buffer, static_cast<size_t>(got));
+                } else {
+                    fds[i].fd = -1;  // poll passes over negative descriptors
+                }
             }
         }
     }

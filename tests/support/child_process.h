@@ -10,10 +10,11 @@ struct ProgramResult {
     int exit_status = -1;     // 0 to 255, or -1 when it was killed by a signal
     bool timed_out = false;   // killed because it ran past its time limit
     std::string out;          // everything it wrote to standard output
+    std::string err;          // everything it wrote to its error stream
     double seconds = 0;       // wall time from start to exit
 };
 
-// A program started in a folder of its own, with its standard output captured.
+// A program started in a folder of its own, with its standard output and error stream captured.
 class ChildProcess {
 public:
     // `env` entries ("NAME=value") are added to this process's environment; "NAME=" removes NAME.
@@ -31,6 +32,7 @@ public:
 private:
     pid_t pid_ = -1;
     int out_fd_ = -1;
+    int err_fd_ = -1;
     double started_ = 0;
 };
 

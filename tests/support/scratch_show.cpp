@@ -9,15 +9,23 @@ namespace fs = std::filesystem;
 
 std::string repository_assets() { return std::string(IGNITE_SOURCE_DIR) + "/filez"; }
 
-ScratchShow::ScratchShow() {
+ScratchShow::ScratchShow(Assets assets) {
     std::string pattern = (fs::temp_directory_path() / "ignite-show-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a scratch folder");
     }
     dir_ = pattern;
     fs::create_directory(fs::path(dir_) / "filez");
+    if (!fs::is_directory(repository_assets())) {
+        return;
+    }
     for (const auto& entry : fs::directory_iterator(repository_assets())) {
-        fs::create_symlink(entry.path(), fs::path(dir_) / "filez" / entry.path().filename());
+        const fs::path copy = fs::path(dir_) / "filez" / entry.path().filename();
+        if (assets == Assets::copied) {
+            fs::copy_file(entry.path(), copy);
+        } else {
+            fs::create_symlink(entry.path(), copy);
+        }
     }
 }
 

@@ -2,16 +2,19 @@
 
 #include <string>
 
-// A scratch working folder for running the show, with a "filez/" that links to the repository's assets.
-// Tests take files away or replace them to see how the show reacts. The folder is removed afterwards.
+// A scratch working folder for running the show, with a "filez/" that links to the repository's assets, or
+// holds copies of them where a test watches which files are opened. Tests take files away or replace them
+// to see how the show reacts. The folder is removed afterwards.
 class ScratchShow {
 public:
-    ScratchShow();
+    enum class Assets { linked, copied };
+    explicit ScratchShow(Assets assets = Assets::linked);
     ScratchShow(const ScratchShow&) = delete;
     ScratchShow& operator=(const ScratchShow&) = delete;
     ~ScratchShow();
 
     const std::string& dir() const { return dir_; }
+    std::string assets_dir() const { return dir_ + "/filez"; }
 
     // Removes "filez/NAME" from the scratch folder.
     void remove_asset(const std::string& name);

@@ -1,0 +1,105 @@
+// Runs the real show in a scratch folder with one asset taken away, and checks what it says, how long it
+// waits, what it opens and how it exits.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "open_watcher.h"
+#include "scratch_show.h"
+
+namespace {
+
+const std::string show_title = "Ignite Vovev by Vortan/QBX";
+
+bool is_picture(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".png"; }
+bool is_model_file(const std::string& name) {
+    const auto ext = name.substr(name.find_last_of('.') + 1);
+    return ext == "obj" || ext == "mtl";
+}
+
+int count_if(const std::set<std::string>& names, bool (*pred)(const std::string&)) {
+    return static_cast<int>(std::count_if(names.begin(), names.end(), pred));
+}
+
+TEST(StartUp, MissingRadioCallEndsAtOnceWithStatus255AndOpensNothingElse) {
+    ScratchShow show(ScratchShow::Assets::copied);
+    show.remove_asset("CQ.wav");
+    OpenWatcher watcher(show.assets_dir());
+    const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_status, 255);
+    EXPECT_EQ(result.out, "");
+    EXPECT_LT(result.seconds, 5);
+    EXPECT_EQ(watcher.opened(), std::set<std::string>{});
+}
+
+TEST(StartUp, MissingFontWaitsThreeSecondsWithStatus1AndOpensNoLaterAsset) {
+    ScratchShow show(ScratchShow::Assets::copied);
+    show.remove_asset("commodore.ttf");
+    OpenWatcher watcher(show.assets_dir());
+    const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, "FONT NOT LOADED\n");
+    EXPECT_GE(result.seconds, 3.0);
+    EXPECT_LT(result.seconds, 6.0);
+    EXPECT_EQ(watcher.opened(), std::set<std::string>{"CQ.wav"});
+}
+
+TEST(StartUp, MissingMusicSaysSoAtOnceAfterEveryPictureAndReadsNoModel) {
+    ScratchShow show(ScratchShow::Assets::copied);
+    show.remove_asset("IGNITION_VAVAR-fine.ogg");
+    OpenWatcher watcher(show.assets_dir());
+    const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, "NOT LOADED\n");
+    EXPECT_LT(result.seconds, 3.0);
+    const std::set<std::string> opened = watcher.opened();
+    EXPECT_EQ(count_if(opened, is_picture), 30);
+    EXPECT_EQ(count_if(opened, is_model_file), 0);
+}
+
+TEST(StartUp, BrokenMusicFileIsReportedLikeAMissingOne) {
+    ScratchShow show;
+    show.write_asset("IGNITION_VAVAR-fine.ogg", "not an ogg file");
+    const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, "NOT LOADED\n");
+}
+
+TEST(StartUp, MissingModelFileStillPlaysTheShow) {
+    ScratchShow show;
+    show.remove_asset("glenz.obj");
+    show.remove_asset("glenz.mtl");
+    ChildProcess child({IGNITE_BINARY}, show.dir());
+    const ProgramResult closer = run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "20"}, show.dir(), 30);
+    const ProgramResult result = child.wait(30);
+    EXPECT_EQ(closer.exit_status, 0);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(FrameLoop, CloseRequestAFewSecondsInEndsTheShowPromptlyWithStatus0) {
+    ScratchShow show;
+    ChildProcess child({IGNITE_BINARY}, show.dir());
+    // The window exists from the first moment of start-up; let the show get well under way first.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const double requested = monotonic_seconds();
+    const ProgramResult closer = run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "10"}, show.dir(), 15);
+    EXPECT_EQ(closer.exit_status, 0);
+    const ProgramResult result = child.wait(30);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_LT(monotonic_seconds() - requested, 3.0);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The capture tool's video: same pictures on every run, the radio call and the credits where the live show
+// puts them, and a clear word when ffmpeg is missing.
+
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "scratch_show.h"
+
+namespace {
+
+ProgramResult capture(const ScratchShow& show, const std::vector<std::string>& args, double timeout = 600) {
+    std::vector<std::string> argv{IGNITE_CAPTURE_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, show.dir(), timeout);
+}
+
+ProgramResult ffmpeg(const ScratchShow& show, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"/usr/bin/ffmpeg", "-hide_banner", "-loglevel", "error", "-y"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, show.dir(), 300);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Pixels brighter than a little compression noise inside a box.
+int lit_pixels(const sf::Image& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1) {
+    int lit = 0;
+    for (unsigned y = y0; y < y1; ++y) {
+        for (unsigned x = x0; x < x1; ++x) {
+            const sf::Color c = image.getPixel(x, y);
+            lit += c.r + c.g + c.b > 120;
+        }
+    }
+    return lit;
+}
+
+// The lag, in samples, at which `pattern` best matches `signal`, searched from `low` to `high`.
+long best_lag(const std::vector<double>& signal, const std::vector<double>& pattern, long low, long high) {
+    long best       = low;
+    double best_sum = -1e300;
+    for (long lag = low; lag <= high; ++lag) {
+        double sum = 0, energy = 1e-9;
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const double s = signal[static_cast<std::size_t>(lag) + i];
+            sum += s * pattern[i];
+            energy += s * s;
+        }
+        const double score = sum / std::sqrt(energy);
+        if (score > best_sum) {
+            best_sum = score;
+            best     = lag;
+        }
+    }
+    return best;
+}
+
+std::vector<double> mono(const sf::SoundBuffer& buffer, std::size_t frames) {
+    const unsigned channels = buffer.getChannelCount();
+    std::vector<double> out(std::min<std::size_t>(frames, buffer.getSampleCount() / channels));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        for (unsigned c = 0; c < channels; ++c) {
+            out[i] += buffer.getSamples()[i * channels + c];
+        }
+    }
+    return out;
+}
+
+TEST(VideoCapture, SameSpanGivesTheSameFramesOnEveryRun) {
+    ScratchShow show;
+    for (const char* name : {"a.mp4", "b.mp4"}) {
+        const ProgramResult result = capture(show, {"video", "--from", "9.3", "--to", "9.6", "--out", name});
+        ASSERT_EQ(result.exit_status, 0) << result.err;
+    }
+    ASSERT_EQ(ffmpeg(show, {"-i", "a.mp4", "-map", "0:v", "-f", "framemd5", "a.md5"}).exit_status, 0);
+    ASSERT_EQ(ffmpeg(show, {"-i", "b.mp4", "-map", "0:v", "-f", "framemd5", "b.md5"}).exit_status, 0);
+    const std::string a = read_file(show.dir() + "/a.md5");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, read_file(show.dir() + "/b.md5"));
+}
+
+TEST(VideoCapture, RadioCallAndEndCreditsStartAt143Seconds) {
+    ScratchShow show;
+    const ProgramResult result = capture(show, {"video", "--from", "140", "--to", "150", "--out", "end.mp4"});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+
+    // Frames 8579 and 8580 of the show are frames 179 and 180 of a capture that starts at frame 8400.
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-vf", "select='eq(n\\,179)+eq(n\\,180)'", "-vsync", "0",
+                            "frame%d.png"})
+                  .exit_status,
+              0);
+    sf::Image before, first;
+    ASSERT_TRUE(before.loadFromFile(show.dir() + "/frame1.png"));
+    ASSERT_TRUE(first.loadFromFile(show.dir() + "/frame2.png"));
+    // The thank-you line stands at (60, 20) in size 21; nothing at all is drawn in the frame before.
+    EXPECT_EQ(lit_pixels(before, 0, 0, 1920, 1080), 0);
+    EXPECT_GT(lit_pixels(first, 60, 20, 1000, 45), 200);
+
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "-ar", "44100", "sound.wav"}).exit_status, 0);
+    sf::SoundBuffer track, call;
+    ASSERT_TRUE(track.loadFromFile(show.dir() + "/sound.wav"));
+    ASSERT_TRUE(call.loadFromFile(repository_assets() + "/CQ.wav"));
+    ASSERT_EQ(call.getSampleRate(), 44100u);
+    const std::vector<double> signal  = mono(track, 44100 * 5);
+    const std::vector<double> pattern = mono(call, 44100 / 4);
+    const long expected               = 3 * 44100;  // 143 s lies 3 s into a capture from 140 s
+    constexpr long block              = 1024;       // one block of the sound track
+    ASSERT_GT(signal.size(), static_cast<std::size_t>(expected + block) + pattern.size());
+    const long lag = best_lag(signal, pattern, expected - 44100 / 2, expected + 44100 / 2);
+    EXPECT_LE(std::abs(lag - expected), block) << "the call starts " << lag - expected << " samples off";
+}
+
+TEST(VideoCapture, MissingFfmpegIsNamedWithItsPackage) {
+    ScratchShow show;
+    const ProgramResult result = run_program({IGNITE_CAPTURE_BINARY, "video", "--out", "x.mp4"}, show.dir(), 60,
+                                             {"PATH=/nonexistent"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("\"ffmpeg\" package"), std::string::npos) << result.err;
+}
+
+TEST(SheetCapture, LaysOutALabelledThumbnailEveryFewSeconds) {
+    ScratchShow show;
+    const ProgramResult result = capture(show, {"sheet", "--every", "43", "--out", "sheet.png"});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    sf::Image sheet;
+    ASSERT_TRUE(sheet.loadFromFile(show.dir() + "/sheet.png"));
+    // 0, 43, 86, 129 and 172 s: five thumbnails in one row of six.
+    EXPECT_EQ(sheet.getSize(), sf::Vector2u(6 * 328 + 8, 1 * 216 + 8));
+}
+
+}  // namespace

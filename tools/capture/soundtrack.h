@@ -1,0 +1,23 @@
+#pragma once
+
+#include <SFML/Config.hpp>
+#include <string>
+#include <vector>
+
+// Interleaved 16-bit sound as a file holds it.
+struct Pcm {
+    unsigned rate     = 0;  // samples per second per channel
+    unsigned channels = 0;
+    std::vector<sf::Int16> samples;
+
+    long long frames() const { return channels ? static_cast<long long>(samples.size()) / channels : 0; }
+};
+
+// Reads a whole sound file (WAV, OGG, FLAC) with SFML; false when it cannot be read.
+bool read_pcm(const std::string& path, Pcm& pcm);
+
+// The sound of a capture, in stereo at the music's rate: the music from show time 0 and the radio call
+// from `cq_start_seconds` (negative: it never started), summed and limited to 16 bits, for the span of
+// `frame_count` sample frames that begins `first_frame` frames after the music's start.
+Pcm mix_soundtrack(const Pcm& music, const Pcm& cq, double cq_start_seconds, long long first_frame,
+                   long long frame_count);

@@ -1,0 +1,279 @@
+#include "video.h"
+
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/OpenGL.hpp>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "ffmpeg_pipe.h"
+#include "frame_plan.h"
+#include "offscreen.h"
+#include "shell/startup.h"
+#include "soundtrack.h"
+
+namespace {
+
+constexpr std::size_t frame_bytes = std::size_t{capture_width} * capture_height * 4;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void on_interrupt(int) { interrupted = 1; }
+
+double now_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Hands finished frames to the encoder on a thread of its own, so the next frame renders while the last
+// one is written. Two buffers: the one being filled and the one being written.
+class FrameWriter {
+public:
+    explicit FrameWriter(FfmpegPipe& pipe) : pipe_(pipe), thread_([this] { run(); }) {}
+    ~FrameWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    std::vector<unsigned char>& fill_buffer() { return buffers_[filling_]; }
+
+    // Queues the filled buffer, waiting first for the previous one to be written. Returns false once the
+    // encoder has stopped taking frames.
+    bool submit() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !pending_; });
+        pending_ = true;
+        filling_ ^= 1;
+        changed_.notify_all();
+        return ok_;
+    }
+
+    // Waits for the queued frame to be written; false if any write failed.
+    bool drain() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !pending_; });
+        return ok_;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return pending_ || closing_; });
+            if (!pending_) {
+                return;
+            }
+            std::vector<unsigned char>& buffer = buffers_[filling_ ^ 1];
+            lock.unlock();
+            const bool written = pipe_.write(buffer.data(), buffer.size());
+            lock.lock();
+            ok_      = ok_ && written;
+            pending_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    FfmpegPipe& pipe_;
+    std::vector<unsigned char> buffers_[2] = {std::vector<unsigned char>(frame_bytes),
+                                              std::vector<unsigned char>(frame_bytes)};
+    int filling_  = 0;
+    bool pending_ = false;
+    bool closing_ = false;
+    bool ok_      = true;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+};
+
+std::string format_clock(double seconds) {
+    const int whole = static_cast<int>(seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    return text;
+}
+
+void show_progress(long done, long total, double show_seconds, double elapsed) {
+    const double speed = elapsed > 0 ? show_seconds / elapsed : 0;
+    const double left  = done > 0 ? elapsed * static_cast<double>(total - done) / static_cast<double>(done) : 0;
+    constexpr int width = 30;
+    const int filled    = static_cast<int>(width * done / total);
+    std::fprintf(stderr, "\r%6ld/%ld frames [%s%s] %5.2fx real time, %s left ", done, total,
+                 std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(width - filled), '-').c_str(), speed,
+                 format_clock(left).c_str());
+    std::fflush(stderr);
+}
+
+bool write_wav(const std::string& path, const Pcm& pcm) {
+    sf::OutputSoundFile file;
+    if (!file.openFromFile(path, pcm.rate, pcm.channels)) {
+        return false;
+    }
+    file.write(pcm.samples.data(), pcm.samples.size());
+    return true;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "ignite-capture: " << message << std::endl;
+    return 1;
+}
+
+}  // namespace
+
+int capture_video(const VideoRequest& request) {
+    if (!ffmpeg_available()) {
+        return fail("the ffmpeg program is missing; install Debian's \"ffmpeg\" package (apt-get install ffmpeg)");
+    }
+    ShowResources show;
+    const StartupOutcome outcome = load_show(show, std::cout);
+    if (outcome != StartupOutcome::ready) {
+        return exit_status(outcome);
+    }
+    Pcm music, cq;
+    if (!read_pcm("filez/IGNITION_VAVAR-fine.ogg", music) || !read_pcm("filez/CQ.wav", cq)) {
+        return fail("cannot decode the music or the radio call for the sound track");
+    }
+    sf::RenderTexture target;
+    if (!target.create(capture_width, capture_height)) {
+        return fail("cannot create a 1920x1080 render texture");
+    }
+
+    const FrameSpan span     = plan_frames(request.from, request.to, request.fps);
+    const std::string video  = request.out + ".video.mkv";
+    const std::string sound  = request.out + ".sound.wav";
+    const std::string fps    = std::to_string(request.fps);
+    FfmpegPipe encoder({"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", "1920x1080", "-r", fps, "-i", "-", "-vf",
+                        "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf),
+                        "-pix_fmt", "yuv420p", video});
+    if (!encoder.started()) {
+        return fail("cannot start ffmpeg");
+    }
+
+    ShowAssets assets = show_assets(show);
+    double cq_start   = -1;  // show time of the frame that started the radio call
+    float show_time   = 0;
+    assets.play_cq    = [&] { cq_start = show_time; };
+    ShowState state;
+    state.spin_angle = static_cast<int>(span.first % 360);  // frame n draws with angle (n + 1) mod 360
+
+    std::signal(SIGINT, on_interrupt);
+    const bool progress = isatty(STDERR_FILENO);
+    double render = 0, readback = 0, waiting = 0;
+    const double started = now_seconds();
+    long done            = 0;
+    {
+        FrameWriter writer(encoder);
+        for (long frame = span.first; frame <= span.last && !interrupted; ++frame) {
+            show_time       = planned_show_time(frame, request.fps);
+            const double t0 = now_seconds();
+            target.clear(sf::Color::Black);
+            run_timeline(target, assets, state, show_time);
+            target.display();
+            target.setActive(true);
+            glFinish();
+            const double t1 = now_seconds();
+            glReadPixels(0, 0, capture_width, capture_height, GL_RGBA, GL_UNSIGNED_BYTE, writer.fill_buffer().data());
+            const double t2 = now_seconds();
+            if (!writer.submit()) {
+                break;
+            }
+            const double t3 = now_seconds();
+            render += t1 - t0;
+            readback += t2 - t1;
+            waiting += t3 - t2;
+            ++done;
+            if (progress && (done % 10 == 0 || frame == span.last)) {
+                show_progress(done, span.count(), static_cast<double>(done) / request.fps, t3 - started);
+            }
+        }
+        writer.drain();
+    }
+    const bool encoded = encoder.finish();
+    const double elapsed = now_seconds() - started;
+    if (progress) {
+        std::fputc('\n', stderr);
+    }
+    if (!encoded || done == 0) {
+        std::remove(video.c_str());
+        return fail("ffmpeg could not encode the frames");
+    }
+
+    const long long first_sample = std::llround(static_cast<double>(span.first) * music.rate / request.fps);
+    const long long sample_count = std::llround(static_cast<double>(done) * music.rate / request.fps);
+    const bool muxed = write_wav(sound, mix_soundtrack(music, cq, cq_start, first_sample, sample_count)) &&
+                       run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a",
+                                   "aac", "-b:a", "192k", "-movflags", "+faststart", request.out});
+    std::remove(video.c_str());
+    std::remove(sound.c_str());
+    if (!muxed) {
+        return fail("ffmpeg could not put the picture and the sound together into " + request.out);
+    }
+    const double per_frame = 1000.0 / static_cast<double>(done);
+    std::ostringstream summary;
+    summary.precision(2);
+    summary << std::fixed << "ignite-capture: wrote " << request.out << ": " << done << " frames ("
+            << static_cast<double>(done) / request.fps << " s of show) in " << elapsed << " s, "
+            << static_cast<double>(done) / request.fps / elapsed << "x real time; per frame: render "
+            << render * per_frame << " ms, readback " << readback * per_frame << " ms, waiting for the encoder "
+            << waiting * per_frame << " ms" << (interrupted ? " (interrupted)" : "");
+    std::cerr << summary.str() << std::endl;
+    return interrupted ? 130 : 0;
+}
+
+int capture_sheet(const SheetRequest& request) {
+    ShowResources show;
+    const StartupOutcome outcome = load_show(show, std::cout);
+    if (outcome != StartupOutcome::ready) {
+        return exit_status(outcome);
+    }
+    constexpr unsigned columns = 6, thumb_w = 320, thumb_h = 180, label_h = 28, gap = 8;
+    const long thumbs = static_cast<long>(show_end_time / request.every) + 1;
+    const unsigned rows = static_cast<unsigned>((thumbs + columns - 1) / columns);
+    sf::RenderTexture frame, sheet;
+    if (!frame.create(capture_width, capture_height) ||
+        !sheet.create(columns * (thumb_w + gap) + gap, rows * (thumb_h + label_h + gap) + gap)) {
+        return fail("cannot create the render textures");
+    }
+    frame.setSmooth(true);
+    sheet.clear(sf::Color(24, 24, 28));
+    sf::Text label("", show.show_font, 16);
+    label.setFillColor(sf::Color(200, 212, 211));
+    ShowAssets assets = show_assets(show);
+    for (long i = 0; i < thumbs; ++i) {
+        const double seconds = static_cast<double>(i) * request.every;
+        render_frame(frame, assets, frame_show_time(seconds), steady_spin_angle(seconds));
+        frame.generateMipmap();
+        const float x = static_cast<float>(gap + (i % columns) * (thumb_w + gap));
+        const float y = static_cast<float>(gap + (i / columns) * (thumb_h + label_h + gap));
+        sf::Sprite thumb(frame.getTexture());
+        thumb.setScale(static_cast<float>(thumb_w) / capture_width, static_cast<float>(thumb_h) / capture_height);
+        thumb.setPosition(x, y);
+        sheet.draw(thumb);
+        std::ostringstream text;
+        text.precision(1);
+        text << std::fixed << seconds << " s";
+        label.setString(text.str());
+        label.setPosition(x, y + thumb_h + 6);
+        sheet.draw(label);
+    }
+    sheet.display();
+    if (!sheet.getTexture().copyToImage().saveToFile(request.out)) {
+        return fail("cannot write " + request.out);
+    }
+    return 0;
+}

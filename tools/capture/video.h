@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+struct VideoRequest {
+    std::string out;
+    int fps       = 60;
+    double from   = 0;      // seconds of show time
+    double to     = 172;    // seconds of show time
+    int crf       = 20;     // H.264 quality: lower is better and larger
+};
+
+// Renders the show frame by frame into an H.264 + AAC video with its sound. Returns the exit status.
+int capture_video(const VideoRequest& request);
+
+struct SheetRequest {
+    std::string out;
+    double every = 4;  // seconds between thumbnails
+};
+
+// Renders a labelled thumbnail of the show every few seconds into one picture. Returns the exit status.
+int capture_sheet(const SheetRequest& request);
