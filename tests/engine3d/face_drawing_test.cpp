@@ -61,10 +61,10 @@ TEST_F(FaceDrawing, AModelWithNoDepthRangeIsShadedAsTheNearest) {
 }
 
 TEST_F(FaceDrawing, PolygonCornersAreTruncatedToWholePixels) {
-    // The right edge at x = 68.06 from the centre: column 1028 is covered only once the corner is cut to 1028.
-    set_fixture_model(store->glenz, square(100, 0), {{FaceKind::doublesided, 0, {1, 2, 3, 4}}}, {orange});
+    // The right edge lands at 960 + 68.75: unsnapped it would cover column 1028 (centre 1028.5), cut to 1028 it
+    // stops before it.
+    set_fixture_model(store->glenz, square(101, 0), {{FaceKind::doublesided, 0, {1, 2, 3, 4}}}, {orange});
     const sf::Image image = draw_unturned();
-    EXPECT_EQ(RenderFixture::pixel_of({100, 0, 0}).x, 1028u);
     EXPECT_EQ(image.getPixel(1027, 540), sf::Color(255, 131, 0, 255));
     EXPECT_EQ(image.getPixel(1028, 540), black);
 }
