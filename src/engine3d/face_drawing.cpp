@@ -1,8 +1,8 @@
 #include "engine3d/face_drawing.h"
 
 #include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <vector>
 
 #include "engine3d/face_shading.h"
 #include "sprites/picture_catalogue.h"
@@ -46,15 +46,46 @@ sf::Color to_sfml(Rgba c) { return sf::Color(c.r, c.g, c.b, c.a); }
 
 sf::Vector2f to_sfml(ScreenPoint p) { return sf::Vector2f(p.x, p.y); }
 
-void draw_polygon(sf::RenderTarget& target, const Face& face, const PointTable& projected_points, Rgba colour) {
-    sf::ConvexShape polygon(static_cast<std::size_t>(face.vertex_count));
-    for (int j = 0; j < face.vertex_count; ++j) {
-        polygon.setPoint(static_cast<std::size_t>(j),
-                         to_sfml(pixel_position(screen_position(projected_points, face.indices[j]))));
+// Runs of polygons go to the screen in one draw each. Every polygon becomes the triangles of the fan that a
+// convex shape draws for it (its centre, point j, point j + 1, closing back at point 0), in face order and
+// with its one colour, so each pixel blends exactly as it would with one shape per polygon; like a convex
+// shape, a polygon of fewer than three points draws nothing. The run is flushed before anything else is
+// drawn, so polygons, outlines and bobs keep their painter's order.
+class PolygonRun {
+public:
+    void add(const Face& face, const PointTable& projected_points, Rgba colour) {
+        if (face.vertex_count < 3) {
+            return;
+        }
+        corners_.clear();
+        for (int j = 0; j < face.vertex_count; ++j) {
+            corners_.push_back(pixel_position(screen_position(projected_points, face.indices[j])));
+        }
+        const sf::Vector2f centre = to_sfml(fan_centre(corners_.data(), face.vertex_count));
+        const sf::Color fill      = to_sfml(colour);
+        for (std::size_t j = 0; j < corners_.size(); ++j) {
+            const ScreenPoint& next = corners_[(j + 1) % corners_.size()];
+            triangles_.emplace_back(centre, fill);
+            triangles_.emplace_back(to_sfml(corners_[j]), fill);
+            triangles_.emplace_back(to_sfml(next), fill);
+        }
     }
-    polygon.setFillColor(to_sfml(colour));
-    target.draw(polygon, sf::RenderStates::Default);
-}
+
+    void flush(sf::RenderTarget& target) {
+        if (!triangles_.empty()) {
+            target.draw(triangles_.data(), triangles_.size(), sf::Triangles, sf::RenderStates::Default);
+            triangles_.clear();
+        }
+    }
+
+private:
+    // Kept from frame to frame only so that their room is reused; they hold nothing between draws.
+    static std::vector<sf::Vertex> triangles_;
+    static std::vector<ScreenPoint> corners_;
+};
+
+std::vector<sf::Vertex> PolygonRun::triangles_;
+std::vector<ScreenPoint> PolygonRun::corners_;
 
 void draw_outline(sf::RenderTarget& target, const Face& face, const PointTable& projected_points) {
     sf::VertexArray strip(sf::LineStrip, static_cast<std::size_t>(face.vertex_count) + 1);
@@ -96,6 +127,7 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
                 PictureCatalogue& pictures) {
     const DepthRange range = depth_range(rotated_points);
     const int count        = faces.count();
+    PolygonRun polygons;
     for (int i = 1; i <= count; ++i) {
         const Face& face = faces[i];
         if (face.visible != 1 || !face_in_view(face, materials, rotated_points)) {
@@ -103,10 +135,13 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
         }
         const Material& material = materials[face.material];
         const float cz           = centroids[i].z;
+        if (face.kind != FaceKind::doublesided && face.kind != FaceKind::singlesided) {
+            polygons.flush(target);
+        }
         switch (face.kind) {
             case FaceKind::doublesided:
             case FaceKind::singlesided:
-                draw_polygon(target, face, projected_points, polygon_colour(material, depth_factor(range, cz)));
+                polygons.add(face, projected_points, polygon_colour(material, depth_factor(range, cz)));
                 break;
             case FaceKind::line:
                 draw_outline(target, face, projected_points);
@@ -129,4 +164,5 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
                 break;  // stencils and anything else have no drawing
         }
     }
+    polygons.flush(target);
 }

@@ -110,6 +110,20 @@ ScreenPoint screen_position(const PointTable& projected_points, int index) {
 
 ScreenPoint pixel_position(ScreenPoint point) { return ScreenPoint{std::trunc(point.x), std::trunc(point.y)}; }
 
+ScreenPoint fan_centre(const ScreenPoint* points, int count) {
+    float left = points[0].x, right = left;
+    float top = points[0].y, bottom = top;
+    for (int j = 1; j < count; ++j) {
+        left   = points[j].x < left ? points[j].x : left;
+        right  = points[j].x > right ? points[j].x : right;
+        top    = points[j].y < top ? points[j].y : top;
+        bottom = points[j].y > bottom ? points[j].y : bottom;
+    }
+    const float width  = right - left;
+    const float height = bottom - top;
+    return ScreenPoint{left + width / 2, top + height / 2};
+}
+
 PixelPoint single_bob_position(const Face& face, const PointTable& projected_points) {
     int sum_x = 0;
     int sum_y = 0;

@@ -61,6 +61,10 @@ ScreenPoint screen_position(const PointTable& projected_points, int index);
 // The same position truncated toward zero to whole pixels, kept as floats for drawing.
 ScreenPoint pixel_position(ScreenPoint point);
 
+// The point a filled polygon fans out from: the middle of its points' bounding box, computed as left + width / 2
+// and top + height / 2, as a convex shape of the drawing library places it.
+ScreenPoint fan_centre(const ScreenPoint* points, int count);
+
 // Where a single bob goes: the face's projected points added up in whole numbers (truncated after each
 // addition), divided by the vertex count in whole numbers, plus the screen centre.
 PixelPoint single_bob_position(const Face& face, const PointTable& projected_points);

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/ConvexShape.hpp>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine3d/depth_order.h"
+#include "engine3d/face_shading.h"
 #include "engine3d/object_scenes.h"
 #include "render_fixture.h"
 #include "scene_fixture.h"
@@ -201,6 +205,100 @@ TEST_F(FaceDrawing, FacesNotMarkedVisibleDrawNothing) {
         for (int dx = -30; dx <= 30; dx += 10) {
             EXPECT_EQ(image.getPixel(960 + dx, 540), black) << "kind " << static_cast<int>(kind) << " dx " << dx;
         }
+    }
+}
+
+// Draws the prepared faces one draw at a time: every polygon as the library's own convex shape with the
+// polygon colour, every other face through draw_faces alone in a one-face table.
+void draw_one_by_one(sf::RenderTarget& target, ModelStore& store, Model& model, PictureCatalogue& pictures) {
+    const DepthRange range = depth_range(store.rotated_points);
+    for (int i = 1; i <= model.faces.count(); ++i) {
+        Face& face = model.faces[i];
+        if (face.visible != 1) {
+            continue;
+        }
+        if (face.kind == FaceKind::doublesided || face.kind == FaceKind::singlesided) {
+            sf::ConvexShape shape(static_cast<std::size_t>(face.vertex_count));
+            for (int j = 0; j < face.vertex_count; ++j) {
+                const ScreenPoint p = pixel_position(screen_position(store.projected_points, face.indices[j]));
+                shape.setPoint(static_cast<std::size_t>(j), sf::Vector2f(p.x, p.y));
+            }
+            const Rgba c = polygon_colour(model.materials[face.material], depth_factor(range, store.centroids[i].z));
+            shape.setFillColor(sf::Color(c.r, c.g, c.b, c.a));
+            target.draw(shape, sf::RenderStates::Default);
+            continue;
+        }
+        Face header;
+        header.vertex_count   = 1;
+        Face* face_entries[]  = {&header, &face};
+        Point3 centroid_count{1, 0, 0};
+        Point3* centroid_entries[] = {&centroid_count, &store.centroids[i]};
+        draw_faces(target, FaceTable{face_entries, 2}, model.materials, store.projected_points,
+                   PointTable{centroid_entries, 2}, store.rotated_points, pictures);
+    }
+}
+
+// A ball of quads, single- and double-sided, opaque and translucent, with lines, bobs, triangles and a
+// two-point polygon among them.
+void set_mixed_ball(Model& model) {
+    constexpr int rings = 12, columns = 16;
+    constexpr float radius = 300;
+    std::vector<Point3> points;
+    for (int ring = 0; ring <= rings; ++ring) {
+        const double a = 3.14159265 * ring / rings;
+        for (int column = 0; column < columns; ++column) {
+            const double b = 2 * 3.14159265 * column / columns;
+            points.push_back({static_cast<float>(radius * std::sin(a) * std::cos(b)),
+                              static_cast<float>(radius * std::cos(a)),
+                              static_cast<float>(radius * std::sin(a) * std::sin(b))});
+        }
+    }
+    std::vector<FixtureFace> faces;
+    for (int f = 0; f < rings * columns; ++f) {
+        const int ring = f / columns, column = f % columns, next = (column + 1) % columns;
+        const int a = ring * columns + column + 1, b = ring * columns + next + 1;
+        const int c = (ring + 1) * columns + next + 1, d = (ring + 1) * columns + column + 1;
+        const int material = 1 + f % 3;
+        if (f % 7 == 3) {
+            faces.push_back({FaceKind::line, material, {a, b, c, d}});
+        } else if (f % 11 == 5) {
+            faces.push_back({FaceKind::bob, material, {a}});
+        } else if (f % 13 == 8) {
+            faces.push_back({FaceKind::doublesided, material, {a, b, c}});
+        } else if (f == 40) {
+            faces.push_back({FaceKind::doublesided, material, {a, b}});
+        } else {
+            faces.push_back({f % 2 == 0 ? FaceKind::singlesided : FaceKind::doublesided, material, {a, b, c, d}});
+        }
+    }
+    set_fixture_model(model, points, faces,
+                      {{0, 0, 0, 1}, {0.9f, 0.4f, 0.1f, 1.0f}, {0.2f, 0.6f, 1.0f, 0.6f}, {0.5f, 1.0f, 0.3f, 0.35f}});
+}
+
+// Polygons are drawn in runs, one draw per run; the pixels must be those of one convex shape per polygon.
+TEST_F(FaceDrawing, PolygonRunsGiveTheSamePixelsAsOneShapePerPolygon) {
+    Model& model = store->multi;
+    set_mixed_ball(model);
+    for (float t : {70.0f, 71.3f, 76.55f}) {
+        transform_vertices(prepare_rotation(44 * t, 63 * t, 46 * t), model.vertices, store->rotated_points,
+                           store->projected_points);
+        face_centroids(model.faces, store->rotated_points, store->centroids);
+        sort_faces(model.faces, model.normal_faces, store->centroids);
+        mark_visible_faces(model.faces, model.normal_faces, store->projected_points);
+
+        draw_one_by_one(screen.cleared(), *store, model, screen.pictures);
+        const sf::Image reference = screen.image();
+        draw_faces(screen.cleared(), model.faces, model.materials, store->projected_points, store->centroids,
+                   store->rotated_points, screen.pictures);
+        const sf::Image batched = screen.image();
+
+        const std::size_t bytes = 1920u * 1080u * 4u;
+        const sf::Uint8* a      = reference.getPixelsPtr();
+        const sf::Uint8* b      = batched.getPixelsPtr();
+        const std::size_t first = static_cast<std::size_t>(std::mismatch(a, a + bytes, b).first - a);
+        EXPECT_EQ(first, bytes) << "at " << t << " s the first differing pixel is (" << first / 4 % 1920 << ", "
+                                << first / 4 / 1920 << ")";
+        EXPECT_NE(reference.getPixel(960, 540), black) << "the ball is on the screen at " << t << " s";
     }
 }
 
