@@ -6,10 +6,10 @@
 // show's own; without them (or while "filez/multi" has no faces) the multi slot holds a stand-in ball of
 // `stand_in_faces` small quads, and only what loaded is drawn around it.
 
-#include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Window/Context.hpp>
 #include <benchmark/benchmark.h>
 
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Context.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr float frame_time     = 70.0f;  // seconds: scenes 6 and 7 both draw "filez/multi"
-constexpr int frames_per_run   = 300;    // frames timed per benchmark
-constexpr int stand_in_rings   = 25;     // rings of quads of the stand-in ball
-constexpr int stand_in_columns = 40;     // quads per ring
-constexpr float stand_in_size  = 600.0f; // radius of the stand-in ball, model units
+constexpr float frame_time     = 70.0f;   // seconds: scenes 6 and 7 both draw "filez/multi"
+constexpr int frames_per_run   = 300;     // frames timed per benchmark
+constexpr int stand_in_rings   = 25;      // rings of quads of the stand-in ball
+constexpr int stand_in_columns = 40;      // quads per ring
+constexpr float stand_in_size  = 600.0f;  // radius of the stand-in ball, model units
 
 using GlFinish = void (*)();
 
@@ -41,7 +41,7 @@ void make_stand_in(Model& model) {
     for (int ring = 0; ring <= stand_in_rings; ++ring) {
         const double a = M_PI * ring / stand_in_rings;
         for (int column = 0; column < stand_in_columns; ++column) {
-            const double b    = 2 * M_PI * column / stand_in_columns;
+            const double b      = 2 * M_PI * column / stand_in_columns;
             model.vertices[++k] = Point3{static_cast<float>(stand_in_size * std::sin(a) * std::cos(b)),
                                          static_cast<float>(stand_in_size * std::cos(a)),
                                          static_cast<float>(stand_in_size * std::sin(a) * std::sin(b))};
@@ -52,12 +52,12 @@ void make_stand_in(Model& model) {
     model.index_store.resize(static_cast<std::size_t>(faces) * 4);
     for (int f = 0; f < faces; ++f) {
         const int ring = f / stand_in_columns, column = f % stand_in_columns;
-        const int next = (column + 1) % stand_in_columns;
-        int* indices   = &model.index_store[static_cast<std::size_t>(f) * 4];
-        indices[0]     = ring * stand_in_columns + column + 1;
-        indices[1]     = ring * stand_in_columns + next + 1;
-        indices[2]     = (ring + 1) * stand_in_columns + next + 1;
-        indices[3]     = (ring + 1) * stand_in_columns + column + 1;
+        const int next     = (column + 1) % stand_in_columns;
+        int* indices       = &model.index_store[static_cast<std::size_t>(f) * 4];
+        indices[0]         = ring * stand_in_columns + column + 1;
+        indices[1]         = ring * stand_in_columns + next + 1;
+        indices[2]         = (ring + 1) * stand_in_columns + next + 1;
+        indices[3]         = (ring + 1) * stand_in_columns + column + 1;
         model.faces[f + 1] = model.normal_faces[f + 1] =
             Face{4, 1 + f % 2, f % 3 == 0 ? FaceKind::doublesided : FaceKind::singlesided, 0, 0, indices};
     }
@@ -83,7 +83,7 @@ struct BenchShow {
             make_stand_in(resources.models->multi);
             stand_in = true;
         }
-        assets = std::make_unique<ShowAssets>(show_assets(resources));
+        assets          = std::make_unique<ShowAssets>(show_assets(resources));
         assets->play_cq = [] {};
         target.create(1920, 1080);
         finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
@@ -127,8 +127,12 @@ void frame_at_70(benchmark::State& state, bool with_objects) {
     state.counters["stand_in"]  = show.stand_in ? 1 : 0;
 }
 
-void BM_frame_at_70_with_objects(benchmark::State& state) { frame_at_70(state, true); }
-void BM_frame_at_70_without_objects(benchmark::State& state) { frame_at_70(state, false); }
+void BM_frame_at_70_with_objects(benchmark::State& state) {
+    frame_at_70(state, true);
+}
+void BM_frame_at_70_without_objects(benchmark::State& state) {
+    frame_at_70(state, false);
+}
 
 }  // namespace
 

@@ -42,9 +42,13 @@ constexpr BobPicture single_bob_pictures[7] = {
     {nullptr, 0.0f, false},
 };
 
-sf::Color to_sfml(Rgba c) { return sf::Color(c.r, c.g, c.b, c.a); }
+sf::Color to_sfml(Rgba c) {
+    return sf::Color(c.r, c.g, c.b, c.a);
+}
 
-sf::Vector2f to_sfml(ScreenPoint p) { return sf::Vector2f(p.x, p.y); }
+sf::Vector2f to_sfml(ScreenPoint p) {
+    return sf::Vector2f(p.x, p.y);
+}
 
 // Runs of polygons go to the screen in one draw each. Every polygon becomes the triangles of the fan that a
 // convex shape draws for it (its centre, point j, point j + 1, closing back at point 0), in face order and
@@ -98,8 +102,8 @@ void draw_outline(sf::RenderTarget& target, const Face& face, const PointTable& 
 }
 
 // One bob: the picture the selector names, or the circle.
-void draw_bob(sf::RenderTarget& target, const BobPicture (&choices)[7], int picture, sf::Vector2f position,
-              float scale, Rgba colour, PictureCatalogue& pictures) {
+void draw_bob(sf::RenderTarget& target, const BobPicture (&choices)[7], int picture, sf::Vector2f position, float scale,
+              Rgba colour, PictureCatalogue& pictures) {
     const BobPicture* choice = picture >= 0 && picture < 7 ? &choices[picture] : &choices[0];
     if (choice->sprite == nullptr) {
         sf::CircleShape circle(bob_radius, bob_edges);

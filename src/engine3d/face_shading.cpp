@@ -108,7 +108,9 @@ ScreenPoint screen_position(const PointTable& projected_points, int index) {
     return ScreenPoint{p.x + screen_centre_x, p.y + screen_centre_y};
 }
 
-ScreenPoint pixel_position(ScreenPoint point) { return ScreenPoint{std::trunc(point.x), std::trunc(point.y)}; }
+ScreenPoint pixel_position(ScreenPoint point) {
+    return ScreenPoint{std::trunc(point.x), std::trunc(point.y)};
+}
 
 ScreenPoint fan_centre(const ScreenPoint* points, int count) {
     float left = points[0].x, right = left;

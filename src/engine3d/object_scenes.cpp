@@ -9,8 +9,12 @@ namespace {
 
 using S = ModelStore;
 
-constexpr AngleFormula still(float degrees) { return AngleFormula{0.0f, degrees}; }
-constexpr AngleFormula turning(float per_second) { return AngleFormula{per_second, 0.0f}; }
+constexpr AngleFormula still(float degrees) {
+    return AngleFormula{0.0f, degrees};
+}
+constexpr AngleFormula turning(float per_second) {
+    return AngleFormula{per_second, 0.0f};
+}
 
 // The end object's window moves with the end sequence; its bounds are whole seconds.
 constexpr double end_object_from = 143 - end_shift;

@@ -43,7 +43,7 @@ protected:
         return image.getPixel(p.x, p.y);
     }
 
-    RenderFixture& screen = shared_render_fixture();
+    RenderFixture& screen             = shared_render_fixture();
     std::unique_ptr<ModelStore> store = fixture_store();
 };
 
@@ -103,7 +103,10 @@ TEST_F(FaceDrawing, LineFacesAreClosedRedOutlines) {
         Point3 middle;
         int dx, dy;
     } edges[] = {
-        {"1-2", {0, -100, 0}, 0, 1}, {"2-3", {100, 0, 0}, 1, 0}, {"3-4", {0, 100, 0}, 0, 1}, {"4-1", {-100, 0, 0}, 1, 0},
+        {"1-2", {0, -100, 0}, 0, 1},
+        {"2-3", {100, 0, 0}, 1, 0},
+        {"3-4", {0, 100, 0}, 0, 1},
+        {"4-1", {-100, 0, 0}, 1, 0},
     };
     for (const auto& edge : edges) {
         const sf::Vector2u p = RenderFixture::pixel_of(edge.middle);
@@ -229,8 +232,8 @@ void draw_one_by_one(sf::RenderTarget& target, ModelStore& store, Model& model, 
             continue;
         }
         Face header;
-        header.vertex_count   = 1;
-        Face* face_entries[]  = {&header, &face};
+        header.vertex_count  = 1;
+        Face* face_entries[] = {&header, &face};
         Point3 centroid_count{1, 0, 0};
         Point3* centroid_entries[] = {&centroid_count, &store.centroids[i]};
         draw_faces(target, FaceTable{face_entries, 2}, model.materials, store.projected_points,

@@ -20,7 +20,9 @@ Material material_of(float red, float green, float blue, float opacity) {
 }
 
 // A diffuse channel whose times-255 is the whole number `x` exactly.
-float channel_of(int x) { return static_cast<float>(x / 255.0); }
+float channel_of(int x) {
+    return static_cast<float>(x / 255.0);
+}
 
 void expect_colour(Rgba actual, int r, int g, int b, int a, const char* name) {
     EXPECT_EQ(actual.r, r) << name;
@@ -75,10 +77,8 @@ TEST(DepthFactor, SingleBobsAddTheNearestDepthInsteadOfSubtracting) {
         float factor;
     };
     const Case cases[] = {
-        {"(zmin + cz) / range", {0, 100}, 35, 0.35f},
-        {"negative raised to 0.1", {-100, 100}, 50, 0.1f},
-        {"a quarter", {-100, 100}, 150, 0.25f},
-        {"above 1 limited to 1", {-100, 100}, 400, 1.0f},
+        {"(zmin + cz) / range", {0, 100}, 35, 0.35f}, {"negative raised to 0.1", {-100, 100}, 50, 0.1f},
+        {"a quarter", {-100, 100}, 150, 0.25f},       {"above 1 limited to 1", {-100, 100}, 400, 1.0f},
         {"no depth range", {12, 12}, 12, 1.0f},
     };
     for (const Case& c : cases) {
@@ -174,7 +174,12 @@ TEST(ColourByte, TruncatesTowardZeroAndKeepsEightBits) {
         int byte;
     };
     const Case cases[] = {
-        {131.75, 131}, {255.0, 255}, {0.99, 0}, {-0.99, 0}, {256.0, 0}, {-1.0, 255},
+        {131.75, 131},
+        {255.0, 255},
+        {0.99, 0},
+        {-0.99, 0},
+        {256.0, 0},
+        {-1.0, 255},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
@@ -190,8 +195,7 @@ TEST(ScreenPosition, AddsTheScreenCentreAndTruncatesTowardZero) {
         ScreenPoint whole;
     };
     const Case cases[] = {
-        {1, {970.7f, 536.8f}, {970, 536}},
-        {2, {-15.5f, -0.5f}, {-15, 0}},  // off screen, still toward zero
+        {1, {970.7f, 536.8f}, {970, 536}}, {2, {-15.5f, -0.5f}, {-15, 0}},  // off screen, still toward zero
     };
     for (const Case& c : cases) {
         const ScreenPoint exact = screen_position(projected.table, c.index);
@@ -266,8 +270,7 @@ TEST(FaceInView, LeavesOutFacesOutsideTheTablesOrAtTheEyePlane) {
     };
     for (const Case& c : cases) {
         PointFixture rotated({{3, -2104, 0}, {0, 0, 0}, {10, 0, 0}, {0, 10, c.third_z}, {0, 0, 0}});
-        const Face face{static_cast<int>(c.indices.size()), c.material, FaceKind::doublesided, 0, 1,
-                        c.indices.data()};
+        const Face face{static_cast<int>(c.indices.size()), c.material, FaceKind::doublesided, 0, 1, c.indices.data()};
         EXPECT_EQ(face_in_view(face, materials, rotated.table), c.in_view) << c.name;
     }
 }

@@ -4,9 +4,9 @@
 // Both need the show's full asset folder; without it the capture cannot start and the tests are skipped,
 // saying so.
 
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -44,7 +44,7 @@ std::string colour_text(sf::Color c) {
 
 // Four squares side by side in the plane z = 0, each of side 300: an opaque filled one, a single-sided one
 // written turned away, its twin written facing the viewer, and a line.
-constexpr float fixture_time = 37.0f;  // multiglenz turns alone over the background; no picture or word covers it
+constexpr float fixture_time   = 37.0f;  // multiglenz turns alone over the background; no picture or word covers it
 const Point3 square_origins[4] = {{-400, -400, 0}, {100, -400, 0}, {-400, 100, 0}, {100, 100, 0}};
 
 std::vector<Point3> fixture_vertices() {
@@ -90,9 +90,7 @@ struct TurnedFixture {
         return z / 4;
     }
     // Whether square s written as 1, 2, 3, 4 shows its front on the screen.
-    bool faces_viewer(int s) const {
-        return winding_value(screen[4 * s], screen[4 * s + 1], screen[4 * s + 2]) < 0.0f;
-    }
+    bool faces_viewer(int s) const { return winding_value(screen[4 * s], screen[4 * s + 1], screen[4 * s + 2]) < 0.0f; }
 };
 
 std::string face_line(int s, bool forwards) {
@@ -147,11 +145,11 @@ TEST(ObjectScenesCapture, FixtureFacesShowTheirColourSideAndOutline) {
     for (int edge = 0; edge < 4; ++edge) {
         const ScreenPoint p = turned.screen[12 + edge], q = turned.screen[12 + (edge + 1) % 4];
         const float mx = (p.x + q.x) / 2 + screen_centre_x, my = (p.y + q.y) / 2 + screen_centre_y;
-        bool red       = false;
+        bool red = false;
         for (int dy = -3; dy <= 3; ++dy) {
             for (int dx = -3; dx <= 3; ++dx) {
-                red = red || frame.getPixel(static_cast<unsigned>(mx) + dx, static_cast<unsigned>(my) + dy) ==
-                                 sf::Color::Red;
+                red = red ||
+                      frame.getPixel(static_cast<unsigned>(mx) + dx, static_cast<unsigned>(my) + dy) == sf::Color::Red;
             }
         }
         EXPECT_TRUE(red) << "edge " << edge;
@@ -166,7 +164,8 @@ TEST(ObjectScenesCapture, GlenzTurnsOverTheBackgroundAt30Seconds) {
     without_glenz.remove_asset("glenz.obj");
     sf::Image with, without;
     std::string why;
-    if (!capture(with_glenz, "30", "with.png", with, why) || !capture(without_glenz, "30", "without.png", without, why)) {
+    if (!capture(with_glenz, "30", "with.png", with, why) ||
+        !capture(without_glenz, "30", "without.png", without, why)) {
         GTEST_SKIP() << why;
     }
     // The object covers part of the middle of the screen and nothing far from it.

@@ -16,7 +16,9 @@ namespace {
 
 using S = ModelStore;
 
-float float_nearest(double seconds) { return static_cast<float>(seconds); }
+float float_nearest(double seconds) {
+    return static_cast<float>(seconds);
+}
 float next_float_up(double seconds) {
     return std::nextafter(static_cast<float>(seconds), std::numeric_limits<float>::infinity());
 }
@@ -76,15 +78,9 @@ TEST(ObjectScenes, AnglesFollowTheShowTime) {
         float x, y, z;
     };
     const Case cases[] = {
-        {1, 12.0f, 132, 276, 432},
-        {2, 30.0f, 1320, 1890, 1380},
-        {2, 25.5f, 1122, 1606.5f, 1173},
-        {6, 70.0f, 3080, 4410, 3220},
-        {7, 70.0f, 3080, 4410, 3220},
-        {9, 105.0f, 210, 2520, 1050},
-        {10, 111.0f, 0, 354, 180},
-        {10, 120.0f, 0, 390, 180},
-        {11, 150.0f, 2100, 1950, 2400},
+        {1, 12.0f, 132, 276, 432},    {2, 30.0f, 1320, 1890, 1380}, {2, 25.5f, 1122, 1606.5f, 1173},
+        {6, 70.0f, 3080, 4410, 3220}, {7, 70.0f, 3080, 4410, 3220}, {9, 105.0f, 210, 2520, 1050},
+        {10, 111.0f, 0, 354, 180},    {10, 120.0f, 0, 390, 180},    {11, 150.0f, 2100, 1950, 2400},
     };
     for (const Case& c : cases) {
         const ObjectScene& scene = object_scenes[c.scene - 1];

@@ -21,8 +21,8 @@ struct RenderFixture {
     static sf::Vector2u pixel_of(Point3 p);
 
     sf::RenderTexture target;
-    sf::Texture white;             // 100 x 100 white, the picture of every bob sprite
-    PictureCatalogue pictures;     // only the six bob sprites are set: white, origin at their middle
+    sf::Texture white;          // 100 x 100 white, the picture of every bob sprite
+    PictureCatalogue pictures;  // only the six bob sprites are set: white, origin at their middle
 };
 
 namespace sf {

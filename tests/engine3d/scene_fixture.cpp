@@ -10,8 +10,8 @@ void set_fixture_model(Model& model, const std::vector<Point3>& vertices, const 
                        const std::vector<FixtureMaterial>& materials) {
     clear_model(model);
     const int vertex_count = static_cast<int>(vertices.size());
-    model.vertices[0]      = Point3{static_cast<float>(vertex_count), static_cast<float>(vertex_count),
-                               static_cast<float>(vertex_count)};
+    model.vertices[0] =
+        Point3{static_cast<float>(vertex_count), static_cast<float>(vertex_count), static_cast<float>(vertex_count)};
     for (int k = 1; k <= vertex_count; ++k) {
         model.vertices[k] = vertices[k - 1];
     }
@@ -29,13 +29,13 @@ void set_fixture_model(Model& model, const std::vector<Point3>& vertices, const 
         const int* indices        = model.index_store.data() + model.index_store.size();
         model.index_store.insert(model.index_store.end(), source.indices.begin(), source.indices.end());
         for (FaceTable* table : {&model.faces, &model.normal_faces}) {
-            (*table)[i] = Face{static_cast<int>(source.indices.size()), source.material, source.kind, source.picture,
-                               0, indices};
+            (*table)[i] =
+                Face{static_cast<int>(source.indices.size()), source.material, source.kind, source.picture, 0, indices};
         }
     }
     model.face_count = model.normal_face_count = face_count;
     for (std::size_t m = 0; m < materials.size(); ++m) {
-        Material& material = model.materials[static_cast<int>(m)];
+        Material& material   = model.materials[static_cast<int>(m)];
         material.diffuse[0]  = materials[m].red;
         material.diffuse[1]  = materials[m].green;
         material.diffuse[2]  = materials[m].blue;
