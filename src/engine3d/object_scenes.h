@@ -1,9 +1,41 @@
 #pragma once
 
+// Block B of the show: the eleven object scenes. Each spins one model at the centre of the screen inside its
+// own time window; every scene runs the same pipeline from the unrotated model, every frame.
+
 #include <SFML/Graphics/RenderTarget.hpp>
 
-struct ModelStore;
+#include "engine3d/records.h"
+#include "shell/time_window.h"
+
 struct PictureCatalogue;
 
-// Block B: the eleven object scenes, each inside its own window, in table order.
+// An angle in degrees as a function of the show time: per_second x t + offset, in single precision.
+struct AngleFormula {
+    float per_second;  // degrees per second
+    float offset;      // degrees
+
+    constexpr float at(float show_time) const { return per_second * show_time + offset; }
+};
+
+// One row of the scene table.
+struct ObjectScene {
+    Model ModelStore::*model;
+    TimeWindow window;
+    AngleFormula angle_x;
+    AngleFormula angle_y;
+    AngleFormula angle_z;
+};
+
+constexpr int object_scene_count = 11;
+
+// The scenes in the order they are tested and drawn.
+extern const ObjectScene object_scenes[object_scene_count];
+
+// One frame of one scene: rotate and project the model by the three angles (degrees), order its faces and
+// mark the visible ones, then draw them.
+void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, float angle_x, float angle_y,
+                        float angle_z, PictureCatalogue& pictures);
+
+// Block B: every scene whose window holds `show_time`, in table order.
 void run_object_scenes(sf::RenderTarget& target, ModelStore& store, PictureCatalogue& pictures, float show_time);

@@ -1,0 +1,142 @@
+// What the 3D layer adds to a frame: the show's heaviest object frame (scenes 6 and 7 together, at 70 s)
+// rendered offscreen at 1920 x 1080, with and without block B, each frame timed to the end of its drawing.
+// Counters: median_ms and worst_ms per frame, and the faces of the model drawn.
+//
+// Run from the repository root, under a display (Xvfb): with the show's assets in filez/ the frame is the
+// show's own; without them (or while "filez/multi" has no faces) the multi slot holds a stand-in ball of
+// `stand_in_faces` small quads, and only what loaded is drawn around it.
+
+#include <benchmark/benchmark.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Context.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "engine3d/model_reader.h"
+#include "engine3d/model_store.h"
+#include "shell/show.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr float frame_time     = 70.0f;   // seconds: scenes 6 and 7 both draw "filez/multi"
+constexpr int frames_per_run   = 300;     // frames timed per benchmark
+constexpr int stand_in_rings   = 25;      // rings of quads of the stand-in ball
+constexpr int stand_in_columns = 40;      // quads per ring
+constexpr float stand_in_size  = 600.0f;  // radius of the stand-in ball, model units
+
+using GlFinish = void (*)();
+
+// A ball of quads in the multi slot, every quad single-sided and facing outwards, half of them translucent.
+void make_stand_in(Model& model) {
+    clear_model(model);
+    int k = 0;
+    for (int ring = 0; ring <= stand_in_rings; ++ring) {
+        const double a = M_PI * ring / stand_in_rings;
+        for (int column = 0; column < stand_in_columns; ++column) {
+            const double b      = 2 * M_PI * column / stand_in_columns;
+            model.vertices[++k] = Point3{static_cast<float>(stand_in_size * std::sin(a) * std::cos(b)),
+                                         static_cast<float>(stand_in_size * std::cos(a)),
+                                         static_cast<float>(stand_in_size * std::sin(a) * std::sin(b))};
+        }
+    }
+    model.vertices[0] = Point3{static_cast<float>(k), static_cast<float>(k), static_cast<float>(k)};
+    const int faces   = stand_in_rings * stand_in_columns;
+    model.index_store.resize(static_cast<std::size_t>(faces) * 4);
+    for (int f = 0; f < faces; ++f) {
+        const int ring = f / stand_in_columns, column = f % stand_in_columns;
+        const int next     = (column + 1) % stand_in_columns;
+        int* indices       = &model.index_store[static_cast<std::size_t>(f) * 4];
+        indices[0]         = ring * stand_in_columns + column + 1;
+        indices[1]         = ring * stand_in_columns + next + 1;
+        indices[2]         = (ring + 1) * stand_in_columns + next + 1;
+        indices[3]         = (ring + 1) * stand_in_columns + column + 1;
+        model.faces[f + 1] = model.normal_faces[f + 1] =
+            Face{4, 1 + f % 2, f % 3 == 0 ? FaceKind::doublesided : FaceKind::singlesided, 0, 0, indices};
+    }
+    model.faces[0].vertex_count = model.normal_faces[0].vertex_count = faces;
+    model.face_count = model.normal_face_count = faces;
+    model.materials[0].number                  = 2;
+    model.materials[1]                         = Material{1, {0.9f, 0.4f, 0.1f}, {1, 0, 0}, {}, {}};
+    model.materials[2]                         = Material{2, {0.2f, 0.6f, 1.0f}, {0.6f, 0, 0}, {}, {}};
+}
+
+// The show as loaded from filez/, or whatever of it loads, with the stand-in where multi has no faces.
+struct BenchShow {
+    BenchShow() {
+        std::ostringstream quiet;
+        const bool complete = std::filesystem::exists("filez/multi.obj") &&
+                              std::filesystem::exists("filez/IGNITION_VAVAR-fine.ogg") &&
+                              load_show(resources, quiet) == StartupOutcome::ready;
+        if (!complete) {
+            std::unique_ptr<ModelStore> made = make_model_store(quiet);
+            resources.models                 = made.release();  // lives until the process ends, as the show's
+        }
+        if (resources.models->multi.faces.count() == 0) {
+            make_stand_in(resources.models->multi);
+            stand_in = true;
+        }
+        assets          = std::make_unique<ShowAssets>(show_assets(resources));
+        assets->play_cq = [] {};
+        target.create(1920, 1080);
+        finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
+    }
+
+    ShowResources resources;
+    std::unique_ptr<ShowAssets> assets;
+    sf::RenderTexture target;
+    GlFinish finish = nullptr;
+    bool stand_in   = false;
+};
+
+BenchShow& bench_show() {
+    static BenchShow* show = new BenchShow();  // GL objects stay alive until the process ends
+    return *show;
+}
+
+// One frame at 70 s, every block of the timeline in order, optionally leaving out block B.
+void frame_at_70(benchmark::State& state, bool with_objects) {
+    BenchShow& show = bench_show();
+    std::vector<double> frame_ms;
+    frame_ms.reserve(frames_per_run);
+    ShowState show_state;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        show.target.clear(sf::Color::Black);
+        for (const TimelineBlock& block : timeline_blocks) {
+            if (with_objects || std::strcmp(block.name, "B objects") != 0) {
+                block.run(show.target, *show.assets, show_state, frame_time);
+            }
+        }
+        show.target.display();
+        show.target.setActive(true);
+        show.finish();
+        frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frame_ms.begin(), frame_ms.end());
+    state.counters["median_ms"] = frame_ms[frame_ms.size() / 2];
+    state.counters["worst_ms"]  = frame_ms.back();
+    state.counters["faces"]     = show.resources.models->multi.faces.count();
+    state.counters["stand_in"]  = show.stand_in ? 1 : 0;
+}
+
+void BM_frame_at_70_with_objects(benchmark::State& state) {
+    frame_at_70(state, true);
+}
+void BM_frame_at_70_without_objects(benchmark::State& state) {
+    frame_at_70(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_frame_at_70_without_objects)->Iterations(frames_per_run)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_frame_at_70_with_objects)->Iterations(frames_per_run)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

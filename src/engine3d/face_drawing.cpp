@@ -1,0 +1,172 @@
+#include "engine3d/face_drawing.h"
+
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <vector>
+
+#include "engine3d/face_shading.h"
+#include "sprites/picture_catalogue.h"
+
+namespace {
+
+constexpr float bob_radius      = 30.0f;  // pixels, whatever the depth
+constexpr std::size_t bob_edges = 30;     // points of the bob circle
+
+// What a bob shows for one picture selector: a picture at a multiple of the bob scale, or (no sprite) the
+// bob circle.
+struct BobPicture {
+    sf::Sprite PictureCatalogue::*sprite;
+    float scale_factor;  // times bob_scale
+    bool whole_pixels;   // position truncated to whole pixels
+};
+
+using P = PictureCatalogue;
+
+// By picture selector 0 to 6; any other selector draws the circle too.
+constexpr BobPicture bob_pictures[7] = {
+    {nullptr, 0.0f, false},
+    {&P::sprite_vortan_cow, 2.0f, false},
+    {&P::sprite_Amiga500PLUS, 1.0f, false},
+    {&P::sprite_vortan, 2.0f, true},
+    {&P::sprite_C64, 1.0f, false},
+    {&P::sprite_Atari_Falcon, 1.0f, false},
+    {&P::sprite_Amiga_ball, 1.0f, false},
+};
+constexpr BobPicture single_bob_pictures[7] = {
+    {nullptr, 0.0f, false},
+    {&P::sprite_vortan_cow, 1.0f, false},
+    {&P::sprite_Amiga500PLUS, 1.0f, false},
+    {&P::sprite_vortan, 2.0f, false},
+    {nullptr, 0.0f, false},
+    {nullptr, 0.0f, false},
+    {nullptr, 0.0f, false},
+};
+
+sf::Color to_sfml(Rgba c) {
+    return sf::Color(c.r, c.g, c.b, c.a);
+}
+
+sf::Vector2f to_sfml(ScreenPoint p) {
+    return sf::Vector2f(p.x, p.y);
+}
+
+// Runs of polygons go to the screen in one draw each. Every polygon becomes the triangles of the fan that a
+// convex shape draws for it (its centre, point j, point j + 1, closing back at point 0), in face order and
+// with its one colour, so each pixel blends exactly as it would with one shape per polygon; like a convex
+// shape, a polygon of fewer than three points draws nothing. The run is flushed before anything else is
+// drawn, so polygons, outlines and bobs keep their painter's order.
+class PolygonRun {
+public:
+    void add(const Face& face, const PointTable& projected_points, Rgba colour) {
+        if (face.vertex_count < 3) {
+            return;
+        }
+        corners_.clear();
+        for (int j = 0; j < face.vertex_count; ++j) {
+            corners_.push_back(pixel_position(screen_position(projected_points, face.indices[j])));
+        }
+        const sf::Vector2f centre = to_sfml(fan_centre(corners_.data(), face.vertex_count));
+        const sf::Color fill      = to_sfml(colour);
+        for (std::size_t j = 0; j < corners_.size(); ++j) {
+            const ScreenPoint& next = corners_[(j + 1) % corners_.size()];
+            triangles_.emplace_back(centre, fill);
+            triangles_.emplace_back(to_sfml(corners_[j]), fill);
+            triangles_.emplace_back(to_sfml(next), fill);
+        }
+    }
+
+    void flush(sf::RenderTarget& target) {
+        if (!triangles_.empty()) {
+            target.draw(triangles_.data(), triangles_.size(), sf::Triangles, sf::RenderStates::Default);
+            triangles_.clear();
+        }
+    }
+
+private:
+    // Kept from frame to frame only so that their room is reused; they hold nothing between draws.
+    static std::vector<sf::Vertex> triangles_;
+    static std::vector<ScreenPoint> corners_;
+};
+
+std::vector<sf::Vertex> PolygonRun::triangles_;
+std::vector<ScreenPoint> PolygonRun::corners_;
+
+void draw_outline(sf::RenderTarget& target, const Face& face, const PointTable& projected_points) {
+    sf::VertexArray strip(sf::LineStrip, static_cast<std::size_t>(face.vertex_count) + 1);
+    for (int v = 0; v <= face.vertex_count; ++v) {
+        sf::Vertex& vertex = strip[static_cast<std::size_t>(v)];
+        vertex.position    = to_sfml(screen_position(projected_points, line_strip_index(face, v)));
+        vertex.color       = sf::Color::Red;
+    }
+    target.draw(strip, sf::RenderStates::Default);
+}
+
+// One bob: the picture the selector names, or the circle.
+void draw_bob(sf::RenderTarget& target, const BobPicture (&choices)[7], int picture, sf::Vector2f position, float scale,
+              Rgba colour, PictureCatalogue& pictures) {
+    const BobPicture* choice = picture >= 0 && picture < 7 ? &choices[picture] : &choices[0];
+    if (choice->sprite == nullptr) {
+        sf::CircleShape circle(bob_radius, bob_edges);
+        circle.setOrigin(bob_radius, bob_radius);
+        circle.setFillColor(to_sfml(colour));
+        circle.setPosition(position);
+        target.draw(circle, sf::RenderStates::Default);
+        return;
+    }
+    sf::Sprite& sprite = pictures.*(choice->sprite);
+    if (choice->whole_pixels) {
+        const ScreenPoint whole = pixel_position(ScreenPoint{position.x, position.y});
+        position                = to_sfml(whole);
+    }
+    sprite.setPosition(position);
+    sprite.setScale(choice->scale_factor * scale, choice->scale_factor * scale);
+    sprite.setColor(to_sfml(colour));
+    target.draw(sprite, sf::RenderStates::Default);
+}
+
+}  // namespace
+
+void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const MaterialTable& materials,
+                const PointTable& projected_points, const PointTable& centroids, const PointTable& rotated_points,
+                PictureCatalogue& pictures) {
+    const DepthRange range = depth_range(rotated_points);
+    const int count        = faces.count();
+    PolygonRun polygons;
+    for (int i = 1; i <= count; ++i) {
+        const Face& face = faces[i];
+        if (face.visible != 1 || !face_in_view(face, materials, rotated_points)) {
+            continue;
+        }
+        const Material& material = materials[face.material];
+        const float cz           = centroids[i].z;
+        if (face.kind != FaceKind::doublesided && face.kind != FaceKind::singlesided) {
+            polygons.flush(target);
+        }
+        switch (face.kind) {
+            case FaceKind::doublesided:
+            case FaceKind::singlesided:
+                polygons.add(face, projected_points, polygon_colour(material, depth_factor(range, cz)));
+                break;
+            case FaceKind::line:
+                draw_outline(target, face, projected_points);
+                break;
+            case FaceKind::bob:
+                for (int j = 0; j < face.vertex_count; ++j) {
+                    draw_bob(target, bob_pictures, face.picture,
+                             to_sfml(screen_position(projected_points, face.indices[j])), bob_scale(cz),
+                             bob_colour(material, depth_factor(range, cz)), pictures);
+                }
+                break;
+            case FaceKind::singlebob: {
+                const PixelPoint middle = single_bob_position(face, projected_points);
+                draw_bob(target, single_bob_pictures, face.picture,
+                         sf::Vector2f(static_cast<float>(middle.x), static_cast<float>(middle.y)), bob_scale(cz),
+                         single_bob_colour(material, single_bob_depth_factor(range, cz)), pictures);
+                break;
+            }
+            default:
+                break;  // stencils and anything else have no drawing
+        }
+    }
+    polygons.flush(target);
+}

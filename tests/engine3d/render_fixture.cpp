@@ -1,0 +1,42 @@
+#include "render_fixture.h"
+
+#include <stdexcept>
+
+#include "engine3d/face_shading.h"
+#include "engine3d/projection.h"
+
+RenderFixture::RenderFixture() {
+    if (!target.create(1920, 1080)) {
+        throw std::runtime_error("cannot create a 1920 x 1080 render texture");
+    }
+    sf::Image picture;
+    picture.create(100, 100, sf::Color::White);
+    if (!white.loadFromImage(picture)) {
+        throw std::runtime_error("cannot make the bob texture");
+    }
+    for (sf::Sprite* sprite : {&pictures.sprite_vortan_cow, &pictures.sprite_Amiga500PLUS, &pictures.sprite_vortan,
+                               &pictures.sprite_C64, &pictures.sprite_Atari_Falcon, &pictures.sprite_Amiga_ball}) {
+        sprite->setTexture(white, true);
+        sprite->setOrigin(50, 50);
+    }
+}
+
+sf::RenderTexture& RenderFixture::cleared() {
+    target.clear(sf::Color::Black);
+    return target;
+}
+
+sf::Image RenderFixture::image() {
+    target.display();
+    return target.getTexture().copyToImage();
+}
+
+sf::Vector2u RenderFixture::pixel_of(Point3 p) {
+    const ScreenPoint s = project_point(p, eye_z, lens);
+    return sf::Vector2u(static_cast<unsigned>(s.x + screen_centre_x), static_cast<unsigned>(s.y + screen_centre_y));
+}
+
+RenderFixture& shared_render_fixture() {
+    static RenderFixture* fixture = new RenderFixture();
+    return *fixture;
+}
