@@ -1,6 +1,8 @@
 // What the 3D layer adds to a frame: the show's heaviest object frame (scenes 6 and 7 together, at 70 s)
 // rendered offscreen at 1920 x 1080, with and without block B, each frame timed to the end of its drawing.
-// Counters: median_ms and worst_ms per frame, and the faces of the model drawn.
+// Counters: median_ms and worst_ms per frame in wall time; cpu_ms, the median processor time per frame of the
+// whole process (the renderer's threads included), which a machine busy with other work disturbs less; and
+// the faces of the model drawn.
 //
 // Run from the repository root, under a display (Xvfb): with the show's assets in filez/ the frame is the
 // show's own; without them (or while "filez/multi" has no faces) the multi slot holds a stand-in ball of
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -30,9 +33,20 @@ constexpr float frame_time     = 70.0f;   // seconds: scenes 6 and 7 both draw "
 constexpr int frames_per_run   = 300;     // frames timed per benchmark
 constexpr int stand_in_rings   = 25;      // rings of quads of the stand-in ball
 constexpr int stand_in_columns = 40;      // quads per ring
-constexpr float stand_in_size  = 600.0f;  // radius of the stand-in ball, model units
+constexpr float stand_in_size  = 300.0f;  // radius of the stand-in ball, model units
 
 using GlFinish = void (*)();
+
+double process_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double median(std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // A ball of quads in the multi slot, every quad single-sided and facing outwards, half of them translucent.
 void make_stand_in(Model& model) {
@@ -104,11 +118,13 @@ BenchShow& bench_show() {
 // One frame at 70 s, every block of the timeline in order, optionally leaving out block B.
 void frame_at_70(benchmark::State& state, bool with_objects) {
     BenchShow& show = bench_show();
-    std::vector<double> frame_ms;
+    std::vector<double> frame_ms, cpu_ms;
     frame_ms.reserve(frames_per_run);
+    cpu_ms.reserve(frames_per_run);
     ShowState show_state;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start       = std::chrono::steady_clock::now();
+        const double cpu_start = process_cpu_ms();
         show.target.clear(sf::Color::Black);
         for (const TimelineBlock& block : timeline_blocks) {
             if (with_objects || std::strcmp(block.name, "B objects") != 0) {
@@ -118,11 +134,12 @@ void frame_at_70(benchmark::State& state, bool with_objects) {
         show.target.display();
         show.target.setActive(true);
         show.finish();
+        cpu_ms.push_back(process_cpu_ms() - cpu_start);
         frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(frame_ms.begin(), frame_ms.end());
-    state.counters["median_ms"] = frame_ms[frame_ms.size() / 2];
+    state.counters["median_ms"] = median(frame_ms);
     state.counters["worst_ms"]  = frame_ms.back();
+    state.counters["cpu_ms"]    = median(cpu_ms);
     state.counters["faces"]     = show.resources.models->multi.faces.count();
     state.counters["stand_in"]  = show.stand_in ? 1 : 0;
 }

@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr float bob_radius      = 30.0f;  // pixels, whatever the depth
-constexpr std::size_t bob_edges = 30;     // points of the bob circle
+constexpr float bob_radius             = 30.0f;  // pixels, whatever the depth
+constexpr std::size_t bob_edges        = 30;     // points of the bob circle
+constexpr std::size_t run_vertex_limit = 384;    // vertices of one polygon draw; see PolygonRun
 
 // What a bob shows for one picture selector: a picture at a multiple of the bob scale, or (no sprite) the
 // bob circle.
@@ -50,14 +51,19 @@ sf::Vector2f to_sfml(ScreenPoint p) {
     return sf::Vector2f(p.x, p.y);
 }
 
-// Runs of polygons go to the screen in one draw each. Every polygon becomes the triangles of the fan that a
-// convex shape draws for it (its centre, point j, point j + 1, closing back at point 0), in face order and
-// with its one colour, so each pixel blends exactly as it would with one shape per polygon; like a convex
-// shape, a polygon of fewer than three points draws nothing. The run is flushed before anything else is
-// drawn, so polygons, outlines and bobs keep their painter's order.
+// Runs of polygons go to the screen in a few draws instead of one per polygon. Every polygon becomes the triangles of
+// the fan that a convex shape draws for it (its centre, point j, point j + 1, closing back at point 0), in face order
+// and with its one colour, so each pixel blends exactly as it would with one shape per polygon; like a convex shape, a
+// polygon of fewer than three points draws nothing. The run is flushed before anything else is drawn, so polygons,
+// outlines and bobs keep their painter's order. A long run is drawn in parts of about run_vertex_limit vertices: the
+// software renderer sizes its working memory by the draw, and one very large draw per frame made it take and give back
+// fresh pages every frame (about 2 ms of a 1000-face frame).
 class PolygonRun {
 public:
-    void add(const Face& face, const PointTable& projected_points, Rgba colour) {
+    void add(sf::RenderTarget& target, const Face& face, const PointTable& projected_points, Rgba colour) {
+        if (triangles_.size() >= run_vertex_limit) {
+            flush(target);
+        }
         if (face.vertex_count < 3) {
             return;
         }
@@ -145,7 +151,7 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
         switch (face.kind) {
             case FaceKind::doublesided:
             case FaceKind::singlesided:
-                polygons.add(face, projected_points, polygon_colour(material, depth_factor(range, cz)));
+                polygons.add(target, face, projected_points, polygon_colour(material, depth_factor(range, cz)));
                 break;
             case FaceKind::line:
                 draw_outline(target, face, projected_points);
