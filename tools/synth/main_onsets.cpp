@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
             ++missing;
             continue;
         }
-        const double offset_ms = (*found - expected) * 1000.0;
-        std::printf("%8.3f s  %+6.2f ms\n", expected, offset_ms);
+        const double offset_ms = (found->time - expected) * 1000.0;
+        std::printf("%8.3f s  %+6.2f ms  (rise %4.1f dB)\n", expected, offset_ms, found->rise_db);
         worst_ms = std::max(worst_ms, std::fabs(offset_ms));
     }
     if (missing > 0) {

@@ -13,7 +13,7 @@ constexpr double floor_energy = 1e-14;  // keeps the ratio finite in digital sil
 
 // The first difference of the signal stands in for its high band: it tilts the spectrum up by 6 dB an
 // octave, so a hit's attack outweighs the bass and pads that are already sounding.
-std::optional<double> find_onset(const std::vector<float>& mono, int rate, double expected,
+std::optional<Onset> find_onset(const std::vector<float>& mono, int rate, double expected,
                                  const OnsetSearch& search) {
     const auto at = [&](double seconds) { return static_cast<long long>(std::llround(seconds * rate)); };
     const long long before = at(search.before_s), after = at(search.after_s);
@@ -38,6 +38,7 @@ std::optional<double> find_onset(const std::vector<float>& mono, int rate, doubl
     const long long step      = std::max(1LL, at(search.step_s));
     double          best_gain = 0;
     long long       best      = -1;
+    double          best_rise = 0;
     for (long long k = first; k <= last; k += step) {
         const double pre  = mean(k - before, k);
         const double post = mean(k, k + after);
@@ -45,12 +46,13 @@ std::optional<double> find_onset(const std::vector<float>& mono, int rate, doubl
         if (rise >= search.min_rise_db && post - pre > best_gain) {
             best_gain = post - pre;
             best      = k;
+            best_rise = rise;
         }
     }
     if (best < 0) {
         return std::nullopt;
     }
-    return static_cast<double>(best) / rate;
+    return Onset{static_cast<double>(best) / rate, best_rise};
 }
 
 }  // namespace synth

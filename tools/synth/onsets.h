@@ -16,9 +16,14 @@ struct OnsetSearch {
     double min_rise_db = 6;      // a smaller rise is no onset
 };
 
+struct Onset {
+    double time    = 0;  // s
+    double rise_db = 0;  // energy just after the start against the energy just before
+};
+
 // Start of the strongest onset within reach of `expected` (seconds), or nothing when no rise is
 // large enough.
-std::optional<double> find_onset(const std::vector<float>& mono, int rate, double expected,
+std::optional<Onset> find_onset(const std::vector<float>& mono, int rate, double expected,
                                  const OnsetSearch& search = {});
 
 }  // namespace synth

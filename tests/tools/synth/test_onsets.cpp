@@ -51,7 +51,8 @@ TEST(Onsets, FindsTheAccentsStart) {
         }
         const auto found = find_onset(audio, sample_rate, c.expected);
         ASSERT_TRUE(found.has_value()) << c.name;
-        EXPECT_NEAR(*found, c.accent, 0.0006) << c.name;
+        EXPECT_NEAR(found->time, c.accent, 0.0006) << c.name;
+        EXPECT_GT(found->rise_db, 6.0) << c.name;
     }
 }
 
