@@ -131,10 +131,10 @@ TEST(Music, EveryTitleWordLandsOnAnAccent) {
 }
 
 TEST(Music, TheOnsetToolFailsWhereThereIsNoAccent) {
-    // Mid-bar in the calm section, far from any hit.
-    const ProgramResult result = run_program({IGNITE_ONSETS_BINARY, music_path, "1.4", "121.3"}, source_dir, 120);
+    // An odd row of the calm section (110 s + 93 rows of 25/208 s): nothing starts within 100 ms.
+    const ProgramResult result = run_program({IGNITE_ONSETS_BINARY, music_path, "1.4", "121.178"}, source_dir, 120);
     EXPECT_EQ(result.exit_status, 1) << result.out;
-    EXPECT_NE(result.out.find("121.300 s  no onset"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("121.178 s  no onset"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("worst offset: 1 accent(s) not found"), std::string::npos) << result.out;
 }
 
