@@ -9,11 +9,11 @@
 namespace synth {
 
 struct OnsetSearch {
-    double reach_s    = 0.03;    // look this far either side of the expected time
-    double before_s   = 0.02;    // energy before a candidate onset ...
-    double after_s    = 0.005;   // ... is compared with the energy just after it
-    double step_s     = 0.00025; // candidate spacing
-    double min_rise_db = 6;      // a smaller rise is no onset
+    double reach_s     = 0.03;     // look this far either side of the expected time
+    double before_s    = 0.02;     // energy before a candidate onset ...
+    double after_s     = 0.005;    // ... is compared with the energy just after it
+    double step_s      = 0.00025;  // candidate spacing
+    double min_rise_db = 6;        // a smaller rise is no onset
 };
 
 struct Onset {
@@ -24,6 +24,6 @@ struct Onset {
 // Start of the strongest onset within reach of `expected` (seconds), or nothing when no rise is
 // large enough.
 std::optional<Onset> find_onset(const std::vector<float>& mono, int rate, double expected,
-                                 const OnsetSearch& search = {});
+                                const OnsetSearch& search = {});
 
 }  // namespace synth

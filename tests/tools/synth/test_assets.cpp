@@ -21,9 +21,9 @@ const std::string music_path = source_dir + "/filez/IGNITION_VAVAR-fine.ogg";
 const std::string call_path  = source_dir + "/filez/CQ.wav";
 
 // The from-times of the title words "VOVEV" and "IGNITION", seconds of show time.
-const char* const beat_word_times[] = {"1.4",   "9.4",   "24.4",  "25.29", "27.4",  "28.06", "30.57", "31.1",
-                                       "34.1",  "35.12", "38.0",  "39.09", "68.5",  "84.08", "84.91", "87.01",
-                                       "87.75", "90.23", "90.9",  "93.7",  "94.82", "97.72", "98.86"};
+const char* const beat_word_times[] = {"1.4",   "9.4",   "24.4", "25.29", "27.4",  "28.06", "30.57", "31.1",
+                                       "34.1",  "35.12", "38.0", "39.09", "68.5",  "84.08", "84.91", "87.01",
+                                       "87.75", "90.23", "90.9", "93.7",  "94.82", "97.72", "98.86"};
 
 class ScratchFolder {
 public:
@@ -47,7 +47,7 @@ std::string file_bytes(const std::string& path) {
 const Stereo& music() {
     static const Stereo audio = [] {
         Stereo decoded;
-        int    rate = 0;
+        int rate = 0;
         EXPECT_EQ(decode_vorbis(music_path, decoded, rate), "");
         EXPECT_EQ(rate, 44100);
         return decoded;
@@ -113,7 +113,7 @@ TEST(Music, MeetsTheLoudnessAndTruePeakFigures) {
         source_dir, 120);
     ASSERT_EQ(meter.exit_status, 0) << meter.out;
     const std::string summary = meter.out.substr(meter.out.rfind("Summary:"));
-    std::smatch       loudness, peak;
+    std::smatch loudness, peak;
     ASSERT_TRUE(std::regex_search(summary, loudness, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)"))) << summary;
     ASSERT_TRUE(std::regex_search(summary, peak, std::regex(R"(Peak:\s+(-?[0-9.]+) dBFS)"))) << summary;
     EXPECT_NEAR(std::stod(loudness[1]), -14.0, 0.5);
@@ -144,7 +144,7 @@ TEST(RadioCall, IsAShortMono16BitCallThatDecodes) {
     EXPECT_EQ(bytes[22], 1);   // mono
     EXPECT_EQ(bytes[34], 16);  // bits per sample
     std::vector<float> samples;
-    int                rate = 0;
+    int rate = 0;
     ASSERT_EQ(decode_wav(bytes, samples, rate), "");
     EXPECT_EQ(rate, 44100);
     const double seconds = static_cast<double>(samples.size()) / rate;
