@@ -81,16 +81,37 @@ TEST(Rebuild, GivesTheCommittedBytes) {
         << "filez/CQ.wav is not what the key sheet renders; run tools/synth/build.sh";
 }
 
-TEST(Rebuild, ABrokenScoreStopsWithOneLineNamingIt) {
-    ScratchFolder scratch;
-    const std::string score = scratch.path() + "/bad.score";
-    ASSERT_EQ(write_file(score, "song\n  length 10\nend\npattern p\n  C4 Q4\nend\n"), "");
-    const ProgramResult result = run_program(
-        {"/bin/sh", "-c", std::string(IGNITE_SYNTH_BINARY) + " music " + score + " " + scratch.path() + "/x.ogg 2>&1"},
-        scratch.path(), 30);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.out, "ignite-synth: " + score + ": score line 5: pattern p: bad cell \"Q4\"\n");
-    EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/x.ogg"));
+TEST(Tools, BadInputStopsWithOneLineNamingIt) {
+    ScratchFolder     scratch;
+    const std::string dir = scratch.path();
+    ASSERT_EQ(write_file(dir + "/bad.score", "song\n  length 10\nend\npattern p\n  C4 Q4\nend\n"), "");
+    ASSERT_EQ(write_file(dir + "/bad.key", "text CQ\nspeed 20\n"), "");
+    ASSERT_EQ(write_file(dir + "/empty.key", "text ###\n"), "");
+    ASSERT_EQ(write_file(dir + "/noise.ogg", "not a sound"), "");
+    const std::string synth  = IGNITE_SYNTH_BINARY;
+    const std::string onsets = IGNITE_ONSETS_BINARY;
+    struct Case {
+        std::string command;
+        int         status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {synth + " music missing.score out.ogg", 1, "ignite-synth: missing.score: cannot open"},
+        {synth + " music bad.score out.ogg", 1, "ignite-synth: bad.score: score line 5: pattern p: bad cell \"Q4\""},
+        {synth + " cq bad.key out.wav", 1, "ignite-synth: bad.key: unknown setting \"speed\""},
+        {synth + " cq empty.key out.wav", 1, "ignite-synth: empty.key: the text has nothing to key"},
+        {synth + " play bad.score out.ogg", 1,
+         "ignite-synth: usage: ignite-synth music SCORE OUT.ogg | ignite-synth cq KEYSHEET OUT.wav"},
+        {onsets + " noise.ogg 1.0", 2, "ignite-onsets: noise.ogg: not a readable Ogg Vorbis file"},
+        {onsets + " '" + music_path + "' soon", 2, "ignite-onsets: \"soon\" is not a time in seconds"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = run_program({"/bin/sh", "-c", c.command + " 2>&1"}, dir, 30);
+        EXPECT_EQ(result.exit_status, c.status) << c.command;
+        EXPECT_EQ(result.out, c.message + "\n") << c.command;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/out.ogg")) << c.command;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/out.wav")) << c.command;
+    }
 }
 
 TEST(Music, LastsTheShowAndEndsInSilence) {
@@ -152,7 +173,7 @@ TEST(RadioCall, IsAShortMono16BitCallThatDecodes) {
     EXPECT_LT(seconds, 15.0);
 
     const MorseReading reading = decode_morse(samples, rate);
-    EXPECT_EQ(reading.text.rfind("CQ CQ", 0), 0u) << reading.text;
+    EXPECT_EQ(reading.text, "CQ CQ DE N0CALL");
     EXPECT_NEAR(reading.tone_hz, 700, 10);
     EXPECT_NEAR(reading.unit_s, 0.060, 0.003);  // 20 words a minute
     EXPECT_LT(reading.first_on, 0.05);
