@@ -14,9 +14,9 @@ namespace synth {
 
 namespace {
 
-constexpr int          ogg_serial   = 0x49474e54;  // "IGNT": fixed, so the file is the same on every run
-constexpr int          encode_chunk = 1024;         // frames handed to the encoder at a time
-constexpr std::int16_t pcm_max      = 32767;
+constexpr int ogg_serial       = 0x49474e54;  // "IGNT": fixed, so the file is the same on every run
+constexpr int encode_chunk     = 1024;        // frames handed to the encoder at a time
+constexpr std::int16_t pcm_max = 32767;
 
 void append_pages(ogg_stream_state& stream, std::string& out, bool flush) {
     ogg_page page;
@@ -61,7 +61,7 @@ std::string encode_vorbis(const Stereo& audio, float quality, const std::vector<
         vorbis_comment_add(&comment, line.c_str());
     }
     vorbis_dsp_state dsp;
-    vorbis_block     block;
+    vorbis_block block;
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
@@ -114,9 +114,9 @@ std::string decode_vorbis(const std::string& path, Stereo& audio, int& rate) {
     if (ov_fopen(path.c_str(), &file) != 0) {
         return path + ": not a readable Ogg Vorbis file";
     }
-    const vorbis_info* info     = ov_info(&file, -1);
-    rate                        = static_cast<int>(info->rate);
-    const int channels          = info->channels;
+    const vorbis_info* info = ov_info(&file, -1);
+    rate                    = static_cast<int>(info->rate);
+    const int channels      = info->channels;
     audio.left.clear();
     audio.right.clear();
     const ogg_int64_t total = ov_pcm_total(&file, -1);
@@ -126,9 +126,9 @@ std::string decode_vorbis(const std::string& path, Stereo& audio, int& rate) {
     }
     std::string error;
     while (true) {
-        float**    pcm     = nullptr;
-        int        section = 0;
-        const long got     = ov_read_float(&file, &pcm, encode_chunk, &section);
+        float** pcm    = nullptr;
+        int section    = 0;
+        const long got = ov_read_float(&file, &pcm, encode_chunk, &section);
         if (got == 0) {
             break;
         }
@@ -146,8 +146,8 @@ std::string decode_vorbis(const std::string& path, Stereo& audio, int& rate) {
 }
 
 std::string encode_wav(const std::vector<float>& samples, int rate) {
-    const auto  data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string out        = "RIFF";
+    const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::string out       = "RIFF";
     put_u32(out, 36 + data_bytes);
     out += "WAVEfmt ";
     put_u32(out, 16);
@@ -170,8 +170,8 @@ std::string decode_wav(const std::string& bytes, std::vector<float>& samples, in
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
         return "not a RIFF WAVE file";
     }
-    int         channels = 0, bits = 0;
-    std::size_t at       = 12;
+    int channels = 0, bits = 0;
+    std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const std::string id   = bytes.substr(at, 4);
         const std::size_t size = get_u32(bytes, at + 4);
@@ -195,8 +195,8 @@ std::string decode_wav(const std::string& bytes, std::vector<float>& samples, in
             for (std::size_t i = 0; i < frames; ++i) {
                 float sum = 0;
                 for (int c = 0; c < channels; ++c) {
-                    const auto raw = static_cast<std::int16_t>(
-                        get_u16(bytes, body + 2 * (i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c))));
+                    const auto raw = static_cast<std::int16_t>(get_u16(
+                        bytes, body + 2 * (i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c))));
                     sum += static_cast<float>(raw) / pcm_max;
                 }
                 samples[i] = sum / static_cast<float>(channels);

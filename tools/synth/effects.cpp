@@ -13,9 +13,9 @@ namespace {
 constexpr std::size_t comb_lengths[4]    = {1116, 1277, 1422, 1557};
 constexpr std::size_t allpass_lengths[2] = {556, 341};
 constexpr std::size_t stereo_spread      = 23;
-constexpr float       reverb_input       = 0.015f;  // the combs add up; keep the tail near the dry level
-constexpr float       allpass_feedback   = 0.5f;
-constexpr float       echo_tone          = 0.35f;   // one-pole coefficient of the loop's low-pass
+constexpr float reverb_input             = 0.015f;  // the combs add up; keep the tail near the dry level
+constexpr float allpass_feedback         = 0.5f;
+constexpr float echo_tone                = 0.35f;  // one-pole coefficient of the loop's low-pass
 
 }  // namespace
 
@@ -56,17 +56,17 @@ void Reverb::set(float size, float damping) {
 }
 
 float Reverb::run(Comb& comb, float in, float feedback, float damping) {
-    const float out = comb.line[comb.at];
-    comb.store      = out * (1.0f - damping) + comb.store * damping;
+    const float out    = comb.line[comb.at];
+    comb.store         = out * (1.0f - damping) + comb.store * damping;
     comb.line[comb.at] = in + comb.store * feedback;
     comb.at            = comb.at + 1 == comb.line.size() ? 0 : comb.at + 1;
     return out;
 }
 
 float Reverb::run(Allpass& allpass, float in) {
-    const float delayed        = allpass.line[allpass.at];
-    allpass.line[allpass.at]   = in + delayed * allpass_feedback;
-    allpass.at                 = allpass.at + 1 == allpass.line.size() ? 0 : allpass.at + 1;
+    const float delayed      = allpass.line[allpass.at];
+    allpass.line[allpass.at] = in + delayed * allpass_feedback;
+    allpass.at               = allpass.at + 1 == allpass.line.size() ? 0 : allpass.at + 1;
     return delayed - in;
 }
 

@@ -27,7 +27,7 @@ bool ends_with(const std::string& text, const std::string& end) {
 
 std::vector<float> read_mono(const std::string& path, int& rate) {
     std::vector<float> mono;
-    std::string        error;
+    std::string error;
     if (ends_with(path, ".wav")) {
         std::string bytes;
         error = synth::read_file(path, bytes);
@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         fatal("usage: ignite-onsets FILE.ogg|FILE.wav SECONDS...");
     }
-    int                      rate = 0;
+    int rate                      = 0;
     const std::vector<float> mono = read_mono(argv[1], rate);
-    double                   worst_ms = 0;
-    int                      missing  = 0;
+    double worst_ms               = 0;
+    int missing                   = 0;
     for (int i = 2; i < argc; ++i) {
-        char*        end      = nullptr;
+        char* end             = nullptr;
         const double expected = std::strtod(argv[i], &end);
         if (*end != '\0' || !std::isfinite(expected) || expected < 0) {
             fatal(std::string("\"") + argv[i] + "\" is not a time in seconds");
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
             ++missing;
             continue;
         }
-        const double offset_ms = (*found - expected) * 1000.0;
-        std::printf("%8.3f s  %+6.2f ms\n", expected, offset_ms);
+        const double offset_ms = (found->time - expected) * 1000.0;
+        std::printf("%8.3f s  %+6.2f ms  (rise %4.1f dB)\n", expected, offset_ms, found->rise_db);
         worst_ms = std::max(worst_ms, std::fabs(offset_ms));
     }
     if (missing > 0) {

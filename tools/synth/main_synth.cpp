@@ -47,7 +47,7 @@ void make_music(const std::string& score_path, const std::string& out_path) {
         fatal(score_path + ": " + parsed.error);
     }
     const synth::Score& score = parsed.score;
-    const auto          start = std::chrono::steady_clock::now();
+    const auto start          = std::chrono::steady_clock::now();
 
     synth::Stereo audio;
     const std::string error = synth::render_song(score, audio);
@@ -80,11 +80,11 @@ void make_music(const std::string& score_path, const std::string& out_path) {
 synth::KeySettings read_key_sheet(const std::string& path, std::string& text) {
     synth::KeySettings settings;
     std::istringstream in(read_or_die(path));
-    std::string        line;
+    std::string line;
     while (std::getline(in, line)) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
-        std::string        key;
+        std::string key;
         if (!(words >> key)) {
             continue;
         }
@@ -96,15 +96,24 @@ synth::KeySettings read_key_sheet(const std::string& path, std::string& text) {
         if (!(words >> value)) {
             fatal(path + ": \"" + key + "\" needs a number");
         }
-        if (key == "wpm") settings.wpm = value;
-        else if (key == "tone") settings.tone_hz = value;
-        else if (key == "edge") settings.edge_s = value;
-        else if (key == "lead_in") settings.lead_in_s = value;
-        else if (key == "tail") settings.tail_s = value;
-        else if (key == "tone_level") settings.tone_level = value;
-        else if (key == "hiss_level") settings.hiss_level = value;
-        else if (key == "seed") settings.seed = static_cast<unsigned>(value);
-        else fatal(path + ": unknown setting \"" + key + "\"");
+        if (key == "wpm")
+            settings.wpm = value;
+        else if (key == "tone")
+            settings.tone_hz = value;
+        else if (key == "edge")
+            settings.edge_s = value;
+        else if (key == "lead_in")
+            settings.lead_in_s = value;
+        else if (key == "tail")
+            settings.tail_s = value;
+        else if (key == "tone_level")
+            settings.tone_level = value;
+        else if (key == "hiss_level")
+            settings.hiss_level = value;
+        else if (key == "seed")
+            settings.seed = static_cast<unsigned>(value);
+        else
+            fatal(path + ": unknown setting \"" + key + "\"");
     }
     if (settings.wpm < 5 || settings.wpm > 60 || settings.edge_s <= 0 || settings.tone_hz <= 0) {
         fatal(path + ": wpm must be 5 to 60, edge and tone above 0");
@@ -113,7 +122,7 @@ synth::KeySettings read_key_sheet(const std::string& path, std::string& text) {
 }
 
 void make_call(const std::string& sheet_path, const std::string& out_path) {
-    std::string              text;
+    std::string text;
     const synth::KeySettings settings = read_key_sheet(sheet_path, text);
     const std::vector<float> samples  = synth::render_morse(text, settings);
     if (samples.empty()) {

@@ -8,15 +8,15 @@ namespace synth {
 
 namespace {
 
-constexpr double block_seconds    = 0.4;     // gating block
-constexpr int    steps_per_block  = 4;       // blocks overlap by 75 %
-constexpr double absolute_gate    = -70.0;   // LUFS
-constexpr double relative_gate    = -10.0;   // LU below the ungated loudness
-constexpr double loudness_offset  = -0.691;  // makes a 997 Hz full-scale sine in both channels read 0 LUFS
-constexpr double dc_cutoff_hz     = 10.0;
-constexpr double lookahead_s      = 0.005;   // limiter look-ahead and attack
-constexpr double limiter_release  = 0.08;    // s
-constexpr int    mastering_passes = 4;       // gain, limit, measure; the limiter costs a little loudness
+constexpr double block_seconds   = 0.4;     // gating block
+constexpr int steps_per_block    = 4;       // blocks overlap by 75 %
+constexpr double absolute_gate   = -70.0;   // LUFS
+constexpr double relative_gate   = -10.0;   // LU below the ungated loudness
+constexpr double loudness_offset = -0.691;  // makes a 997 Hz full-scale sine in both channels read 0 LUFS
+constexpr double dc_cutoff_hz    = 10.0;
+constexpr double lookahead_s     = 0.005;  // limiter look-ahead and attack
+constexpr double limiter_release = 0.08;   // s
+constexpr int mastering_passes   = 4;      // gain, limit, measure; the limiter costs a little loudness
 
 struct Biquad {
     double b0, b1, b2, a1, a2;
@@ -50,7 +50,7 @@ Biquad low_cut() {
 
 // Mean square of the K-weighted signal over each 100 ms step, both channels summed.
 std::vector<double> step_energies(const Stereo& audio) {
-    const std::size_t   step = static_cast<std::size_t>(std::llround(block_seconds / steps_per_block * sample_rate));
+    const std::size_t step = static_cast<std::size_t>(std::llround(block_seconds / steps_per_block * sample_rate));
     std::vector<double> energies(audio.frames() / step, 0.0);
     for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
         Biquad shelf = head_shelf(), cut = low_cut();
@@ -62,13 +62,15 @@ std::vector<double> step_energies(const Stereo& audio) {
     return energies;
 }
 
-double to_lufs(double energy) { return loudness_offset + 10.0 * std::log10(energy); }
+double to_lufs(double energy) {
+    return loudness_offset + 10.0 * std::log10(energy);
+}
 
 }  // namespace
 
 std::optional<double> integrated_loudness(const Stereo& audio) {
     const std::vector<double> steps = step_energies(audio);
-    std::vector<double>       blocks;
+    std::vector<double> blocks;
     for (std::size_t i = 0; i + steps_per_block <= steps.size(); ++i) {
         double sum = 0;
         for (int s = 0; s < steps_per_block; ++s) {
@@ -77,7 +79,7 @@ std::optional<double> integrated_loudness(const Stereo& audio) {
         blocks.push_back(sum / steps_per_block);
     }
     const auto gated_mean = [&](double gate) -> std::optional<double> {
-        double      sum   = 0;
+        double sum        = 0;
         std::size_t count = 0;
         for (double block : blocks) {
             if (block > 0 && to_lufs(block) > gate) {
@@ -91,7 +93,7 @@ std::optional<double> integrated_loudness(const Stereo& audio) {
     if (!ungated) {
         return std::nullopt;
     }
-    const double gate  = std::max(absolute_gate, to_lufs(*ungated) + relative_gate);
+    const double gate = std::max(absolute_gate, to_lufs(*ungated) + relative_gate);
     return to_lufs(*gated_mean(gate));
 }
 
@@ -141,7 +143,7 @@ void limit_peaks(Stereo& audio, float ceiling) {
         needed[i]        = peak > ceiling ? ceiling / peak : 1.0f;
     }
     // held[i]: the lowest gain needed from i to i + ahead (a sliding minimum, scanned from the end).
-    std::vector<float>      held(n);
+    std::vector<float> held(n);
     std::deque<std::size_t> window;
     for (std::size_t i = n; i-- > 0;) {
         while (!window.empty() && needed[window.back()] >= needed[i]) {
@@ -155,7 +157,7 @@ void limit_peaks(Stereo& audio, float ceiling) {
     }
     // Recovery after a peak is slow; taking the minimum keeps every held value intact.
     const float recover = smoothing_coefficient(static_cast<float>(limiter_release));
-    float       level   = 1.0f;
+    float level         = 1.0f;
     for (std::size_t i = 0; i < n; ++i) {
         level   = std::min(held[i], level + (1.0f - level) * recover);
         held[i] = level;
@@ -168,7 +170,7 @@ void limit_peaks(Stereo& audio, float ceiling) {
         }
         const double count = static_cast<double>(std::min(i, ahead) + 1);
         // The min only absorbs the rounding of the running sum.
-        const float  gain  = std::min(static_cast<float>(sum / count), needed[i]);
+        const float gain = std::min(static_cast<float>(sum / count), needed[i]);
         audio.left[i] *= gain;
         audio.right[i] *= gain;
     }
@@ -179,10 +181,10 @@ std::optional<double> master(Stereo& audio, double target_lufs, double ceiling_d
     if (!start) {
         return std::nullopt;
     }
-    const Stereo mix     = audio;
-    const float  ceiling = static_cast<float>(std::pow(10.0, ceiling_dbfs / 20.0));
-    double       gain_db = target_lufs - *start;
-    double       reached = *start;
+    const Stereo mix    = audio;
+    const float ceiling = static_cast<float>(std::pow(10.0, ceiling_dbfs / 20.0));
+    double gain_db      = target_lufs - *start;
+    double reached      = *start;
     for (int pass = 0; pass < mastering_passes; ++pass) {
         const float gain = static_cast<float>(std::pow(10.0, gain_db / 20.0));
         for (std::size_t i = 0; i < mix.frames(); ++i) {

@@ -11,18 +11,17 @@ namespace synth {
 namespace {
 
 struct Code {
-    char        letter;
+    char letter;
     const char* marks;
 };
 
 constexpr Code codes[] = {
-    {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},     {'F', "..-."},
-    {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},  {'K', "-.-"},   {'L', ".-.."},
-    {'M', "--"},    {'N', "-."},    {'O', "---"},   {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},
-    {'S', "..."},   {'T', "-"},     {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},
-    {'Y', "-.--"},  {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
-    {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."}, {'9', "----."},
-    {'/', "-..-."}, {'?', "..--.."}, {'.', ".-.-.-"}, {',', "--..--"}, {'=', "-...-"},
+    {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},   {'D', "-.."},    {'E', "."},      {'F', "..-."},  {'G', "--."},
+    {'H', "...."},  {'I', ".."},    {'J', ".---"},   {'K', "-.-"},    {'L', ".-.."},   {'M', "--"},    {'N', "-."},
+    {'O', "---"},   {'P', ".--."},  {'Q', "--.-"},   {'R', ".-."},    {'S', "..."},    {'T', "-"},     {'U', "..-"},
+    {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},   {'Y', "-.--"},   {'Z', "--.."},   {'0', "-----"}, {'1', ".----"},
+    {'2', "..---"}, {'3', "...--"}, {'4', "....-"},  {'5', "....."},  {'6', "-...."},  {'7', "--..."}, {'8', "---.."},
+    {'9', "----."}, {'/', "-..-."}, {'?', "..--.."}, {'.', ".-.-.-"}, {',', "--..--"}, {'=', "-...-"},
 };
 
 // Element lengths in dots.
@@ -30,22 +29,22 @@ constexpr int dash_units   = 3;
 constexpr int letter_units = 3;  // gap between letters
 constexpr int word_units   = 7;  // gap between words
 
-constexpr double hiss_low_hz    = 300;   // the hiss is band-limited like a receiver's audio
+constexpr double hiss_low_hz    = 300;  // the hiss is band-limited like a receiver's audio
 constexpr double hiss_high_hz   = 2500;
 constexpr double hiss_fade_s    = 0.01;  // hiss fades in and out at the file's ends
 constexpr double search_low_hz  = 300;   // where the decoder looks for the tone
 constexpr double search_high_hz = 1500;
 constexpr double search_step_hz = 5;
-constexpr double level_window_s = 0.008; // averaging window of the tone follower
-constexpr double level_step_s   = 0.001; // the follower's resolution
-constexpr double glitch_s       = 0.012; // shorter runs are noise
-constexpr double min_contrast   = 20;    // key-down this many times louder than key-up; plain hiss
-                                         // swings by about 8 between its quiet and loud moments
+constexpr double level_window_s = 0.008;  // averaging window of the tone follower
+constexpr double level_step_s   = 0.001;  // the follower's resolution
+constexpr double glitch_s       = 0.012;  // shorter runs are noise
+constexpr double min_contrast   = 20;     // key-down this many times louder than key-up; plain hiss
+                                          // swings by about 8 between its quiet and loud moments
 
 // Energy of one frequency over the whole signal (Goertzel).
 double tone_energy(const std::vector<float>& samples, int rate, double hz) {
     const double coefficient = 2.0 * std::cos(2.0 * pi * hz / rate);
-    double       s1 = 0, s2 = 0;
+    double s1 = 0, s2 = 0;
     for (float x : samples) {
         const double s0 = x + coefficient * s1 - s2;
         s2              = s1;
@@ -74,7 +73,7 @@ std::vector<double> tone_levels(const std::vector<float>& samples, int rate, dou
 }
 
 struct Run {
-    bool   on;
+    bool on;
     double seconds;
 };
 
@@ -96,7 +95,7 @@ std::string read_runs(const std::vector<Run>& runs, double& unit) {
     unit = dots[dots.size() / 2];
 
     std::string text, marks;
-    const auto  end_letter = [&]() {
+    const auto end_letter = [&]() {
         if (marks.empty()) {
             return;
         }
@@ -137,10 +136,10 @@ std::string morse_code(char letter) {
 }
 
 std::vector<KeySpan> key_spans(const std::string& text, const KeySettings& settings) {
-    const double         unit = 1.2 / settings.wpm;
+    const double unit = 1.2 / settings.wpm;
     std::vector<KeySpan> spans;
-    double               at        = settings.lead_in_s;
-    bool                 word_next = false;
+    double at      = settings.lead_in_s;
+    bool word_next = false;
     for (char letter : text) {
         const std::string marks = morse_code(letter);
         if (marks.empty()) {
@@ -165,7 +164,7 @@ std::vector<float> render_morse(const std::string& text, const KeySettings& sett
     if (spans.empty()) {
         return {};
     }
-    const auto         frames = static_cast<std::size_t>(std::llround((spans.back().off + settings.tail_s) * sample_rate));
+    const auto frames = static_cast<std::size_t>(std::llround((spans.back().off + settings.tail_s) * sample_rate));
     std::vector<float> out(frames, 0.0f);
 
     // Hiss first, scaled to its RMS.
@@ -190,8 +189,8 @@ std::vector<float> render_morse(const std::string& text, const KeySettings& sett
     // the element keeps its length at half height.
     for (const KeySpan& span : spans) {
         const double rise_start = span.on - settings.edge_s / 2, fall_end = span.off + settings.edge_s / 2;
-        const auto   first      = static_cast<std::size_t>(std::max(0.0, std::floor(rise_start * sample_rate)));
-        const auto   last       = std::min(frames, static_cast<std::size_t>(std::ceil(fall_end * sample_rate)));
+        const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(rise_start * sample_rate)));
+        const auto last  = std::min(frames, static_cast<std::size_t>(std::ceil(fall_end * sample_rate)));
         for (std::size_t i = first; i < last; ++i) {
             const double t        = static_cast<double>(i) / sample_rate;
             const double into     = std::min(t - rise_start, fall_end - t) / settings.edge_s;
@@ -216,7 +215,7 @@ MorseReading decode_morse(const std::vector<float>& samples, int rate) {
         }
     }
     const std::vector<double> levels = tone_levels(samples, rate, reading.tone_hz);
-    std::vector<double>       sorted = levels;
+    std::vector<double> sorted       = levels;
     std::sort(sorted.begin(), sorted.end());
     const double quiet = sorted[sorted.size() / 20], loud = sorted[sorted.size() * 19 / 20];
     if (loud < min_contrast * quiet || loud <= 0) {

@@ -12,7 +12,7 @@ namespace synth {
 std::string morse_code(char letter);
 
 struct KeySettings {
-    double wpm        = 20;     // words per minute, by the word PARIS: one dot lasts 1.2 / wpm s
+    double wpm        = 20;  // words per minute, by the word PARIS: one dot lasts 1.2 / wpm s
     double tone_hz    = 700;
     double edge_s     = 0.005;  // raised-cosine rise and fall of every element
     double lead_in_s  = 0.02;   // silence of the key before the first element
@@ -32,10 +32,10 @@ std::vector<KeySpan> key_spans(const std::string& text, const KeySettings& setti
 std::vector<float> render_morse(const std::string& text, const KeySettings& settings);
 
 struct MorseReading {
-    std::string text;           // letters, words split by one space; '*' for a pattern with no letter
-    double      unit_s   = 0;   // measured dot length
-    double      tone_hz  = 0;   // the tone found
-    double      first_on = -1;  // start of the first element, s
+    std::string text;      // letters, words split by one space; '*' for a pattern with no letter
+    double unit_s   = 0;   // measured dot length
+    double tone_hz  = 0;   // the tone found
+    double first_on = -1;  // start of the first element, s
 };
 
 // Finds the strongest tone between 300 and 1500 Hz, follows its level, and reads the keying.

@@ -14,8 +14,8 @@ enum class Wave { none, pulse, saw, triangle, sine, noise };
 struct Patch {
     std::string name;
 
-    Wave  wave1        = Wave::pulse;  // first oscillator
-    Wave  wave2        = Wave::none;   // second oscillator, mixed in at `osc2_level`
+    Wave wave1         = Wave::pulse;  // first oscillator
+    Wave wave2         = Wave::none;   // second oscillator, mixed in at `osc2_level`
     float osc2_semis   = 0;            // second oscillator's interval, semitones
     float osc2_cents   = 0;            // and its detune, cents
     float osc2_level   = 0.5f;         // 0 to 1
@@ -35,19 +35,19 @@ struct Patch {
     float sustain = 1.0f;    // 0 to 1
     float release = 0.08f;   // s, time constant after the note ends
 
-    FilterMode filter       = FilterMode::none;
-    float      cutoff       = 2000;  // Hz
-    float      resonance    = 0;     // 0 to 1
-    float      env_octaves  = 0;     // cutoff lift at the note's start, octaves
-    float      filter_decay = 0.2f;  // time constant of that lift, s
-    float      key_track    = 0;     // 1 moves the cutoff with the note's pitch
-    bool       formant      = false; // three fixed band-pass formants instead of the filter
-    float      formant_hz[3] = {700, 1200, 2600};
+    FilterMode filter   = FilterMode::none;
+    float cutoff        = 2000;   // Hz
+    float resonance     = 0;      // 0 to 1
+    float env_octaves   = 0;      // cutoff lift at the note's start, octaves
+    float filter_decay  = 0.2f;   // time constant of that lift, s
+    float key_track     = 0;      // 1 moves the cutoff with the note's pitch
+    bool formant        = false;  // three fixed band-pass formants instead of the filter
+    float formant_hz[3] = {700, 1200, 2600};
 
-    float level_db = 0;     // dB
-    float pan      = 0;     // -1 left to 1 right
-    float delay    = 0;     // echo send, 0 to 1
-    float reverb   = 0;     // reverb send, 0 to 1
+    float level_db = 0;  // dB
+    float pan      = 0;  // -1 left to 1 right
+    float delay    = 0;  // echo send, 0 to 1
+    float reverb   = 0;  // reverb send, 0 to 1
 };
 
 }  // namespace synth

@@ -15,36 +15,59 @@ struct FloatSetting {
 
 // The patch settings a score may set, by the names it uses for them.
 constexpr FloatSetting float_settings[] = {
-    {"osc2_semis", &Patch::osc2_semis},   {"osc2_cents", &Patch::osc2_cents},
-    {"osc2_level", &Patch::osc2_level},   {"noise", &Patch::noise_level},
-    {"width", &Patch::width},             {"pwm_depth", &Patch::pwm_depth},
-    {"pwm_rate", &Patch::pwm_rate},       {"pitch_semis", &Patch::pitch_semis},
-    {"pitch_time", &Patch::pitch_time},   {"vibrato", &Patch::vibrato},
-    {"vibrato_rate", &Patch::vibrato_rate}, {"vibrato_wait", &Patch::vibrato_wait},
-    {"arp_rate", &Patch::arp_rate},       {"attack", &Patch::attack},
-    {"decay", &Patch::decay},             {"sustain", &Patch::sustain},
-    {"release", &Patch::release},         {"cutoff", &Patch::cutoff},
-    {"resonance", &Patch::resonance},     {"env_octaves", &Patch::env_octaves},
-    {"filter_decay", &Patch::filter_decay}, {"key_track", &Patch::key_track},
-    {"level", &Patch::level_db},          {"pan", &Patch::pan},
-    {"delay", &Patch::delay},             {"reverb", &Patch::reverb},
+    {"osc2_semis", &Patch::osc2_semis},
+    {"osc2_cents", &Patch::osc2_cents},
+    {"osc2_level", &Patch::osc2_level},
+    {"noise", &Patch::noise_level},
+    {"width", &Patch::width},
+    {"pwm_depth", &Patch::pwm_depth},
+    {"pwm_rate", &Patch::pwm_rate},
+    {"pitch_semis", &Patch::pitch_semis},
+    {"pitch_time", &Patch::pitch_time},
+    {"vibrato", &Patch::vibrato},
+    {"vibrato_rate", &Patch::vibrato_rate},
+    {"vibrato_wait", &Patch::vibrato_wait},
+    {"arp_rate", &Patch::arp_rate},
+    {"attack", &Patch::attack},
+    {"decay", &Patch::decay},
+    {"sustain", &Patch::sustain},
+    {"release", &Patch::release},
+    {"cutoff", &Patch::cutoff},
+    {"resonance", &Patch::resonance},
+    {"env_octaves", &Patch::env_octaves},
+    {"filter_decay", &Patch::filter_decay},
+    {"key_track", &Patch::key_track},
+    {"level", &Patch::level_db},
+    {"pan", &Patch::pan},
+    {"delay", &Patch::delay},
+    {"reverb", &Patch::reverb},
 };
 
 std::optional<Wave> parse_wave(const std::string& name) {
-    if (name == "none") return Wave::none;
-    if (name == "pulse") return Wave::pulse;
-    if (name == "saw") return Wave::saw;
-    if (name == "triangle") return Wave::triangle;
-    if (name == "sine") return Wave::sine;
-    if (name == "noise") return Wave::noise;
+    if (name == "none")
+        return Wave::none;
+    if (name == "pulse")
+        return Wave::pulse;
+    if (name == "saw")
+        return Wave::saw;
+    if (name == "triangle")
+        return Wave::triangle;
+    if (name == "sine")
+        return Wave::sine;
+    if (name == "noise")
+        return Wave::noise;
     return std::nullopt;
 }
 
 std::optional<FilterMode> parse_filter(const std::string& name) {
-    if (name == "none") return FilterMode::none;
-    if (name == "lowpass") return FilterMode::lowpass;
-    if (name == "bandpass") return FilterMode::bandpass;
-    if (name == "highpass") return FilterMode::highpass;
+    if (name == "none")
+        return FilterMode::none;
+    if (name == "lowpass")
+        return FilterMode::lowpass;
+    if (name == "bandpass")
+        return FilterMode::bandpass;
+    if (name == "highpass")
+        return FilterMode::highpass;
     return std::nullopt;
 }
 
@@ -52,7 +75,7 @@ std::optional<double> parse_number(const std::string& text) {
     if (text.empty()) {
         return std::nullopt;
     }
-    char*        end   = nullptr;
+    char* end          = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (*end != '\0' || !std::isfinite(value)) {
         return std::nullopt;
@@ -63,8 +86,8 @@ std::optional<double> parse_number(const std::string& text) {
 // A comment starts with a word that starts with '#'; inside a note name '#' is a sharp.
 std::vector<std::string> split_words(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream       in(line);
-    std::string              word;
+    std::istringstream in(line);
+    std::string word;
     while (in >> word && word[0] != '#') {
         words.push_back(word);
     }
@@ -161,7 +184,7 @@ private:
     }
 
     void read_song() {
-        SongSettings&            s = score_.song;
+        SongSettings& s = score_.song;
         std::vector<std::string> w;
         while (block_line(w, "song")) {
             const std::size_t n = w.size();
@@ -324,8 +347,8 @@ private:
             return;
         }
         Hit hit;
-        hit.time       = number(w[1]);
-        hit.instrument = instrument_index(w[2]);
+        hit.time        = number(w[1]);
+        hit.instrument  = instrument_index(w[2]);
         const auto cell = parse_cell(w[3]);
         if (!cell || cell->kind != Cell::Kind::notes) {
             fail("hit needs notes, not \"" + w[3] + "\"");
@@ -340,28 +363,32 @@ private:
     }
 
     std::istringstream in_;
-    int                line_number_ = 0;
-    std::string        error_;
-    Score              score_;
+    int line_number_ = 0;
+    std::string error_;
+    Score score_;
 };
 
 int arp_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'c') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'c')
+        return c - 'a' + 10;
     return -1;
 }
 
 }  // namespace
 
-ParsedScore parse_score(const std::string& text) { return Reader(text).read(); }
+ParsedScore parse_score(const std::string& text) {
+    return Reader(text).read();
+}
 
 std::optional<float> parse_note_name(const std::string& name) {
     static constexpr int letter_steps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') {
         return std::nullopt;
     }
-    int         semitone = letter_steps[name[0] - 'A'];
-    std::size_t at       = 1;
+    int semitone   = letter_steps[name[0] - 'A'];
+    std::size_t at = 1;
     if (name[at] == '#') {
         ++semitone;
         ++at;
@@ -415,7 +442,7 @@ std::optional<Cell> parse_cell(const std::string& token) {
     std::size_t start = 0;
     while (true) {
         const std::size_t plus = body.find('+', start);
-        const auto        note = parse_note_name(body.substr(start, plus - start));
+        const auto note        = parse_note_name(body.substr(start, plus - start));
         if (!note || cell.count == max_chord) {
             return std::nullopt;
         }

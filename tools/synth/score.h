@@ -37,69 +37,69 @@ constexpr int max_chord    = 4;
 
 struct Cell {
     enum class Kind { empty, off, notes };
-    Kind                         kind      = Kind::empty;
-    std::array<float, max_chord> notes     = {};
-    int                          count     = 0;
-    std::array<int, 4>           arp       = {};
-    int                          arp_steps = 1;
-    float                        velocity  = 1;
+    Kind kind                          = Kind::empty;
+    std::array<float, max_chord> notes = {};
+    int count                          = 0;
+    std::array<int, 4> arp             = {};
+    int arp_steps                      = 1;
+    float velocity                     = 1;
 };
 
 struct Pattern {
-    std::string       name;
+    std::string name;
     std::vector<Cell> rows;
 };
 
 struct Ramp {
-    int   instrument = 0;
+    int instrument = 0;
     float from = 0, to = 0;
 };
 
 struct Track {
-    int              instrument = 0;
+    int instrument = 0;
     std::vector<int> patterns;  // indices into Score::patterns, -1 for a rest bar
 };
 
 struct Section {
-    std::string        name;
-    double             from = 0, to = 0;  // seconds
-    int                bars = 1;
+    std::string name;
+    double from = 0, to = 0;  // seconds
+    int bars = 1;
     std::vector<Track> tracks;
-    std::vector<Ramp>  levels;  // dB
-    std::vector<Ramp>  sweeps;  // octaves
+    std::vector<Ramp> levels;  // dB
+    std::vector<Ramp> sweeps;  // octaves
 };
 
 struct Hit {
-    double time       = 0;  // seconds
-    int    instrument = 0;
-    Cell   cell;
+    double time    = 0;  // seconds
+    int instrument = 0;
+    Cell cell;
     double hold = 0.2;  // seconds
 };
 
 struct SongSettings {
-    double        length        = 60;     // seconds rendered
-    std::uint32_t seed          = 1;      // noise seed
-    double        loudness      = -14;    // integrated loudness target, LUFS
-    double        ceiling       = -2;     // sample peak limit, dBFS
-    double        fade_from     = -1;     // master fade-out, seconds; none when negative
-    double        fade_to       = -1;
-    double        delay_seconds = 0.3;    // echo time
-    float         delay_feedback = 0.3f;
-    float         reverb_size   = 0.8f;   // comb feedback, 0 to 1
-    float         reverb_damping = 0.3f;  // 0 to 1
+    double length        = 60;   // seconds rendered
+    std::uint32_t seed   = 1;    // noise seed
+    double loudness      = -14;  // integrated loudness target, LUFS
+    double ceiling       = -2;   // sample peak limit, dBFS
+    double fade_from     = -1;   // master fade-out, seconds; none when negative
+    double fade_to       = -1;
+    double delay_seconds = 0.3;  // echo time
+    float delay_feedback = 0.3f;
+    float reverb_size    = 0.8f;  // comb feedback, 0 to 1
+    float reverb_damping = 0.3f;  // 0 to 1
 };
 
 struct Score {
-    SongSettings         song;
-    std::vector<Patch>   instruments;
+    SongSettings song;
+    std::vector<Patch> instruments;
     std::vector<Pattern> patterns;
     std::vector<Section> sections;
-    std::vector<Hit>     hits;
+    std::vector<Hit> hits;
 };
 
 // Reads a score; on failure `error` says which line and what is wrong.
 struct ParsedScore {
-    Score       score;
+    Score score;
     std::string error;
 };
 ParsedScore parse_score(const std::string& text);

@@ -30,15 +30,15 @@ public:
         const int id = ++last_id_;
         for (int n = 0; n < cell.count; ++n) {
             NoteEvent event;
-            event.frame          = frame;
-            event.kind           = NoteEvent::Kind::on;
-            event.channel        = channel;
-            event.id             = id;
-            event.start.note     = cell.notes[static_cast<std::size_t>(n)];
-            event.start.velocity = cell.velocity;
-            event.start.arp      = cell.arp;
+            event.frame           = frame;
+            event.kind            = NoteEvent::Kind::on;
+            event.channel         = channel;
+            event.id              = id;
+            event.start.note      = cell.notes[static_cast<std::size_t>(n)];
+            event.start.velocity  = cell.velocity;
+            event.start.arp       = cell.arp;
             event.start.arp_steps = cell.arp_steps;
-            event.start.seed = score_.song.seed * 2654435761u + static_cast<std::uint32_t>(id) * 40503u +
+            event.start.seed      = score_.song.seed * 2654435761u + static_cast<std::uint32_t>(id) * 40503u +
                                static_cast<std::uint32_t>(n);
             sequence_.events.push_back(event);
         }
@@ -56,14 +56,14 @@ public:
 
 private:
     const Score& score_;
-    Sequence&    sequence_;
-    int          last_id_ = 0;
+    Sequence& sequence_;
+    int last_id_ = 0;
 };
 
 void sequence_section(const Score& score, const Section& section, EventWriter& writer, Sequence& sequence) {
     const double row_seconds = (section.to - section.from) / (section.bars * rows_per_bar);
-    const auto   row_frame   = [&](int row) { return seconds_to_frame(section.from + row * row_seconds); };
-    const int    total_rows  = section.bars * rows_per_bar;
+    const auto row_frame     = [&](int row) { return seconds_to_frame(section.from + row * row_seconds); };
+    const int total_rows     = section.bars * rows_per_bar;
 
     for (const Track& track : section.tracks) {
         int held = 0;
@@ -106,8 +106,8 @@ void update_channels(const Sequence& sequence, std::int64_t frame, std::vector<C
         if (frame < ramp.from || frame >= ramp.to) {
             continue;
         }
-        const float where = static_cast<float>(frame - ramp.from) / static_cast<float>(ramp.to - ramp.from);
-        const float value = ramp.start_value + (ramp.end_value - ramp.start_value) * where;
+        const float where       = static_cast<float>(frame - ramp.from) / static_cast<float>(ramp.to - ramp.from);
+        const float value       = ramp.start_value + (ramp.end_value - ramp.start_value) * where;
         ChannelControl& channel = channels[static_cast<std::size_t>(ramp.channel)];
         if (ramp.sweep) {
             channel.cutoff_octaves = value;
@@ -120,14 +120,14 @@ void update_channels(const Sequence& sequence, std::int64_t frame, std::vector<C
 }  // namespace
 
 Sequence sequence_score(const Score& score) {
-    Sequence    sequence;
+    Sequence sequence;
     EventWriter writer(score, sequence);
     for (const Section& section : score.sections) {
         sequence_section(score, section, writer, sequence);
     }
     for (const Hit& hit : score.hits) {
         const std::int64_t frame = seconds_to_frame(hit.time);
-        const int          id    = writer.on(hit.cell, frame, hit.instrument);
+        const int id             = writer.on(hit.cell, frame, hit.instrument);
         writer.off(frame + seconds_to_frame(hit.hold), hit.instrument, id);
     }
     std::stable_sort(sequence.events.begin(), sequence.events.end(), [](const NoteEvent& a, const NoteEvent& b) {
@@ -137,16 +137,16 @@ Sequence sequence_score(const Score& score) {
 }
 
 std::string render_song(const Score& score, Stereo& out) {
-    const Sequence     sequence = sequence_score(score);
-    const std::int64_t total    = seconds_to_frame(score.song.length);
+    const Sequence sequence  = sequence_score(score);
+    const std::int64_t total = seconds_to_frame(score.song.length);
     out.left.assign(static_cast<std::size_t>(total), 0.0f);
     out.right.assign(static_cast<std::size_t>(total), 0.0f);
 
     std::vector<ChannelControl> channels(score.instruments.size());
     std::array<Voice, voice_pool_size> voices;
-    std::array<int, voice_pool_size>   voice_ids{};
+    std::array<int, voice_pool_size> voice_ids{};
     std::array<float, block_frames> delay_send{}, reverb_send{};
-    Echo   echo;
+    Echo echo;
     Reverb reverb;
     echo.set(score.song.delay_seconds, score.song.delay_feedback);
     reverb.set(score.song.reverb_size, score.song.reverb_damping);
@@ -154,8 +154,8 @@ std::string render_song(const Score& score, Stereo& out) {
     std::size_t next_event = 0;
     for (std::int64_t block = 0; block < total; block += block_frames) {
         const int block_length = static_cast<int>(std::min<std::int64_t>(block_frames, total - block));
-        float*    left         = out.left.data() + block;
-        float*    right        = out.right.data() + block;
+        float* left            = out.left.data() + block;
+        float* right           = out.right.data() + block;
         delay_send.fill(0.0f);
         reverb_send.fill(0.0f);
         update_channels(sequence, block, channels);
@@ -191,8 +191,8 @@ std::string render_song(const Score& score, Stereo& out) {
             if (next_event < sequence.events.size()) {
                 until = std::min(until, sequence.events[next_event].frame);
             }
-            const int    span = static_cast<int>(until - now);
-            const Buses  buses{left + done, right + done, delay_send.data() + done, reverb_send.data() + done};
+            const int span = static_cast<int>(until - now);
+            const Buses buses{left + done, right + done, delay_send.data() + done, reverb_send.data() + done};
             for (Voice& voice : voices) {
                 if (voice.active()) {
                     voice.render(buses, span);

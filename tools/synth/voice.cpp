@@ -6,7 +6,7 @@ namespace synth {
 
 namespace {
 
-constexpr float formant_gains[3] = {1.0f, 0.7f, 0.4f};  // first formant loudest, as in a voice
+constexpr float formant_gains[3]  = {1.0f, 0.7f, 0.4f};  // first formant loudest, as in a voice
 constexpr float formant_resonance = 0.93f;               // narrow enough to sound like a vowel
 constexpr float shortest_attack   = 0.0003f;             // s; a note that starts at full level clicks
 
@@ -32,10 +32,10 @@ void Voice::start(const NoteStart& note, const ChannelControl& channel, int chan
         formant.reset();
     }
     const float angle = (std::fmin(std::fmax(patch_->pan, -1.0f), 1.0f) + 1.0f) * static_cast<float>(pi) / 4.0f;
-    pan_left_  = std::cos(angle);
-    pan_right_ = std::sin(angle);
-    gain_      = 0;
-    gain_step_ = 0;
+    pan_left_         = std::cos(angle);
+    pan_right_        = std::sin(angle);
+    gain_             = 0;
+    gain_step_        = 0;
     update_controls();
     gain_      = gain_target_;
     gain_step_ = 0;
@@ -50,8 +50,8 @@ void Voice::release() {
 // Pitch, pulse width, filter and gain move at control rate; the gain ramps across the period so a
 // channel's level change never steps.
 void Voice::update_controls() {
-    const Patch& p       = *patch_;
-    const float  seconds = static_cast<float>(age_) / sample_rate;
+    const Patch& p      = *patch_;
+    const float seconds = static_cast<float>(age_) / sample_rate;
 
     float note = note_.note;
     if (p.pitch_semis != 0) {
@@ -77,8 +77,8 @@ void Voice::update_controls() {
     width_ = std::fmin(std::fmax(width_, 0.05f), 0.95f);
 
     if (p.filter != FilterMode::none) {
-        const float lift   = p.env_octaves * std::exp(-seconds / p.filter_decay);
-        const float track  = p.key_track * (note_.note - 60.0f) / 12.0f;
+        const float lift  = p.env_octaves * std::exp(-seconds / p.filter_decay);
+        const float track = p.key_track * (note_.note - 60.0f) / 12.0f;
         filter_.set(p.cutoff * std::exp2(lift + track + channel_->cutoff_octaves), p.resonance);
     }
     if (p.formant) {
@@ -93,17 +93,26 @@ void Voice::update_controls() {
 float Voice::oscillator(Wave wave, float& phase, float dt, float width, float& held) {
     float value = 0;
     switch (wave) {
-        case Wave::pulse: value = pulse_wave(phase, width, dt); break;
-        case Wave::saw: value = saw_wave(phase, dt); break;
-        case Wave::triangle: value = triangle_wave(phase); break;
-        case Wave::sine: value = sine_wave(phase); break;
+        case Wave::pulse:
+            value = pulse_wave(phase, width, dt);
+            break;
+        case Wave::saw:
+            value = saw_wave(phase, dt);
+            break;
+        case Wave::triangle:
+            value = triangle_wave(phase);
+            break;
+        case Wave::sine:
+            value = sine_wave(phase);
+            break;
         case Wave::noise:
             if (phase + dt >= 1.0f || held == 0) {
                 held = noise_.next();
             }
             value = held;
             break;
-        case Wave::none: return 0;
+        case Wave::none:
+            return 0;
     }
     phase = wrap_phase(phase + dt);
     return value;
@@ -157,7 +166,8 @@ void Voice::render(const Buses& buses, int frames) {
                     stage_ = Stage::idle;
                 }
                 break;
-            case Stage::idle: break;
+            case Stage::idle:
+                break;
         }
         if (stage_ == Stage::idle) {
             level_ = 0;

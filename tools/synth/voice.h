@@ -28,11 +28,11 @@ struct ChannelControl {
 constexpr int max_arp_steps = 4;
 
 struct NoteStart {
-    float                            note     = 60;   // note number
-    float                            velocity = 1;    // 0 to 1
-    std::array<int, max_arp_steps>   arp      = {};   // semitone offsets cycled at the patch's rate
-    int                              arp_steps = 1;   // how many of `arp` are used
-    std::uint32_t                    seed     = 1;    // noise seed
+    float note                         = 60;  // note number
+    float velocity                     = 1;   // 0 to 1
+    std::array<int, max_arp_steps> arp = {};  // semitone offsets cycled at the patch's rate
+    int arp_steps                      = 1;   // how many of `arp` are used
+    std::uint32_t seed                 = 1;   // noise seed
 };
 
 class Voice {
@@ -58,13 +58,13 @@ private:
 
     static constexpr int control_period = 32;  // samples between pitch, filter and width updates
 
-    const Patch*          patch_   = nullptr;
+    const Patch* patch_            = nullptr;
     const ChannelControl* channel_ = nullptr;
-    int                   channel_index_ = -1;
-    NoteStart             note_{};
-    Stage                 stage_ = Stage::idle;
-    std::int64_t          age_   = 0;  // samples since the start
-    int                   until_control_ = 0;
+    int channel_index_             = -1;
+    NoteStart note_{};
+    Stage stage_       = Stage::idle;
+    std::int64_t age_  = 0;  // samples since the start
+    int until_control_ = 0;
 
     float level_ = 0, attack_step_ = 0, decay_coef_ = 0, release_coef_ = 0;
     float phase1_ = 0, phase2_ = 0, dt1_ = 0, dt2_ = 0, width_ = 0.5f;
@@ -72,8 +72,8 @@ private:
     float gain_ = 0, gain_step_ = 0, gain_target_ = 0;
     float pan_left_ = 0, pan_right_ = 0;
     Noise noise_;
-    Svf   filter_;
-    Svf   formants_[3];
+    Svf filter_;
+    Svf formants_[3];
 };
 
 }  // namespace synth

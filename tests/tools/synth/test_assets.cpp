@@ -21,9 +21,9 @@ const std::string music_path = source_dir + "/filez/IGNITION_VAVAR-fine.ogg";
 const std::string call_path  = source_dir + "/filez/CQ.wav";
 
 // The from-times of the title words "VOVEV" and "IGNITION", seconds of show time.
-const char* const beat_word_times[] = {"1.4",   "9.4",   "24.4",  "25.29", "27.4",  "28.06", "30.57", "31.1",
-                                       "34.1",  "35.12", "38.0",  "39.09", "68.5",  "84.08", "84.91", "87.01",
-                                       "87.75", "90.23", "90.9",  "93.7",  "94.82", "97.72", "98.86"};
+const char* const beat_word_times[] = {"1.4",   "9.4",   "24.4", "25.29", "27.4",  "28.06", "30.57", "31.1",
+                                       "34.1",  "35.12", "38.0", "39.09", "68.5",  "84.08", "84.91", "87.01",
+                                       "87.75", "90.23", "90.9", "93.7",  "94.82", "97.72", "98.86"};
 
 class ScratchFolder {
 public:
@@ -47,7 +47,7 @@ std::string file_bytes(const std::string& path) {
 const Stereo& music() {
     static const Stereo audio = [] {
         Stereo decoded;
-        int    rate = 0;
+        int rate = 0;
         EXPECT_EQ(decode_vorbis(music_path, decoded, rate), "");
         EXPECT_EQ(rate, 44100);
         return decoded;
@@ -81,16 +81,37 @@ TEST(Rebuild, GivesTheCommittedBytes) {
         << "filez/CQ.wav is not what the key sheet renders; run tools/synth/build.sh";
 }
 
-TEST(Rebuild, ABrokenScoreStopsWithOneLineNamingIt) {
-    ScratchFolder scratch;
-    const std::string score = scratch.path() + "/bad.score";
-    ASSERT_EQ(write_file(score, "song\n  length 10\nend\npattern p\n  C4 Q4\nend\n"), "");
-    const ProgramResult result = run_program(
-        {"/bin/sh", "-c", std::string(IGNITE_SYNTH_BINARY) + " music " + score + " " + scratch.path() + "/x.ogg 2>&1"},
-        scratch.path(), 30);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.out, "ignite-synth: " + score + ": score line 5: pattern p: bad cell \"Q4\"\n");
-    EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/x.ogg"));
+TEST(Tools, BadInputStopsWithOneLineNamingIt) {
+    ScratchFolder     scratch;
+    const std::string dir = scratch.path();
+    ASSERT_EQ(write_file(dir + "/bad.score", "song\n  length 10\nend\npattern p\n  C4 Q4\nend\n"), "");
+    ASSERT_EQ(write_file(dir + "/bad.key", "text CQ\nspeed 20\n"), "");
+    ASSERT_EQ(write_file(dir + "/empty.key", "text ###\n"), "");
+    ASSERT_EQ(write_file(dir + "/noise.ogg", "not a sound"), "");
+    const std::string synth  = IGNITE_SYNTH_BINARY;
+    const std::string onsets = IGNITE_ONSETS_BINARY;
+    struct Case {
+        std::string command;
+        int         status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {synth + " music missing.score out.ogg", 1, "ignite-synth: missing.score: cannot open"},
+        {synth + " music bad.score out.ogg", 1, "ignite-synth: bad.score: score line 5: pattern p: bad cell \"Q4\""},
+        {synth + " cq bad.key out.wav", 1, "ignite-synth: bad.key: unknown setting \"speed\""},
+        {synth + " cq empty.key out.wav", 1, "ignite-synth: empty.key: the text has nothing to key"},
+        {synth + " play bad.score out.ogg", 1,
+         "ignite-synth: usage: ignite-synth music SCORE OUT.ogg | ignite-synth cq KEYSHEET OUT.wav"},
+        {onsets + " noise.ogg 1.0", 2, "ignite-onsets: noise.ogg: not a readable Ogg Vorbis file"},
+        {onsets + " '" + music_path + "' soon", 2, "ignite-onsets: \"soon\" is not a time in seconds"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = run_program({"/bin/sh", "-c", c.command + " 2>&1"}, dir, 30);
+        EXPECT_EQ(result.exit_status, c.status) << c.command;
+        EXPECT_EQ(result.out, c.message + "\n") << c.command;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/out.ogg")) << c.command;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/out.wav")) << c.command;
+    }
 }
 
 TEST(Music, LastsTheShowAndEndsInSilence) {
@@ -113,7 +134,7 @@ TEST(Music, MeetsTheLoudnessAndTruePeakFigures) {
         source_dir, 120);
     ASSERT_EQ(meter.exit_status, 0) << meter.out;
     const std::string summary = meter.out.substr(meter.out.rfind("Summary:"));
-    std::smatch       loudness, peak;
+    std::smatch loudness, peak;
     ASSERT_TRUE(std::regex_search(summary, loudness, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)"))) << summary;
     ASSERT_TRUE(std::regex_search(summary, peak, std::regex(R"(Peak:\s+(-?[0-9.]+) dBFS)"))) << summary;
     EXPECT_NEAR(std::stod(loudness[1]), -14.0, 0.5);
@@ -131,10 +152,10 @@ TEST(Music, EveryTitleWordLandsOnAnAccent) {
 }
 
 TEST(Music, TheOnsetToolFailsWhereThereIsNoAccent) {
-    // Mid-bar in the calm section, far from any hit.
-    const ProgramResult result = run_program({IGNITE_ONSETS_BINARY, music_path, "1.4", "121.3"}, source_dir, 120);
+    // An odd row of the calm section (110 s + 93 rows of 25/208 s): nothing starts within 100 ms.
+    const ProgramResult result = run_program({IGNITE_ONSETS_BINARY, music_path, "1.4", "121.178"}, source_dir, 120);
     EXPECT_EQ(result.exit_status, 1) << result.out;
-    EXPECT_NE(result.out.find("121.300 s  no onset"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("121.178 s  no onset"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("worst offset: 1 accent(s) not found"), std::string::npos) << result.out;
 }
 
@@ -144,7 +165,7 @@ TEST(RadioCall, IsAShortMono16BitCallThatDecodes) {
     EXPECT_EQ(bytes[22], 1);   // mono
     EXPECT_EQ(bytes[34], 16);  // bits per sample
     std::vector<float> samples;
-    int                rate = 0;
+    int rate = 0;
     ASSERT_EQ(decode_wav(bytes, samples, rate), "");
     EXPECT_EQ(rate, 44100);
     const double seconds = static_cast<double>(samples.size()) / rate;
@@ -152,7 +173,7 @@ TEST(RadioCall, IsAShortMono16BitCallThatDecodes) {
     EXPECT_LT(seconds, 15.0);
 
     const MorseReading reading = decode_morse(samples, rate);
-    EXPECT_EQ(reading.text.rfind("CQ CQ", 0), 0u) << reading.text;
+    EXPECT_EQ(reading.text, "CQ CQ DE N0CALL");
     EXPECT_NEAR(reading.tone_hz, 700, 10);
     EXPECT_NEAR(reading.unit_s, 0.060, 0.003);  // 20 words a minute
     EXPECT_LT(reading.first_on, 0.05);

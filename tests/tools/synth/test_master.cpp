@@ -9,13 +9,13 @@ namespace {
 
 // A 997 Hz sine (the reference tone of loudness meters) at `peak_db` in the chosen channels.
 Stereo tone(double seconds, double peak_db, bool left = true, bool right = true) {
-    Stereo      audio;
-    const auto  frames = static_cast<std::size_t>(seconds * sample_rate);
-    const float peak   = static_cast<float>(std::pow(10.0, peak_db / 20.0));
+    Stereo audio;
+    const auto frames = static_cast<std::size_t>(seconds * sample_rate);
+    const float peak  = static_cast<float>(std::pow(10.0, peak_db / 20.0));
     audio.left.assign(frames, 0.0f);
     audio.right.assign(frames, 0.0f);
     for (std::size_t i = 0; i < frames; ++i) {
-        const float x = peak * static_cast<float>(std::sin(2.0 * pi * 997.0 * static_cast<double>(i) / sample_rate));
+        const float x  = peak * static_cast<float>(std::sin(2.0 * pi * 997.0 * static_cast<double>(i) / sample_rate));
         audio.left[i]  = left ? x : 0.0f;
         audio.right[i] = right ? x : 0.0f;
     }
@@ -30,8 +30,8 @@ void append(Stereo& audio, const Stereo& more) {
 TEST(Loudness, ReadsTheReferenceTones) {
     struct Case {
         const char* name;
-        Stereo      audio;
-        double      lufs;
+        Stereo audio;
+        double lufs;
     };
     const Case cases[] = {
         {"both channels at -20 dBFS", tone(5, -20), -20.0},
@@ -70,8 +70,8 @@ TEST(Limiter, KeepsEveryPeakUnderTheCeilingAndLeavesQuietSoundAlone) {
         audio.left[i] *= 20.0f;
         audio.right[i] *= 20.0f;
     }
-    const Stereo before  = audio;
-    const float  ceiling = std::pow(10.0f, -6.0f / 20.0f);
+    const Stereo before = audio;
+    const float ceiling = std::pow(10.0f, -6.0f / 20.0f);
     limit_peaks(audio, ceiling);
     EXPECT_LE(sample_peak(audio), ceiling);
     // Well before the burst (more than the look-ahead) the signal is untouched ...
@@ -80,7 +80,8 @@ TEST(Limiter, KeepsEveryPeakUnderTheCeilingAndLeavesQuietSoundAlone) {
     }
     // ... and a while after it, it has recovered to within 0.1 dB.
     const auto tail = static_cast<std::size_t>(1.8 * sample_rate);
-    EXPECT_NEAR(sample_peak(Stereo{{audio.left.begin() + tail, audio.left.end()}, {audio.right.begin() + tail, audio.right.end()}}),
+    EXPECT_NEAR(sample_peak(Stereo{{audio.left.begin() + tail, audio.left.end()},
+                                   {audio.right.begin() + tail, audio.right.end()}}),
                 std::pow(10.0f, -1.0f), 0.0012f);
 }
 

@@ -40,20 +40,18 @@ TEST(Morse, CharactersWithoutCodeAreSkipped) {
 TEST(Morse, DecodesWhatItKeys) {
     struct Case {
         const char* text;
-        double      wpm, tone_hz, hiss;
+        double wpm, tone_hz, hiss;
     };
     const Case cases[] = {
-        {"CQ CQ DE N0CALL", 20, 700, 0.02},
-        {"SOS", 12, 600, 0.01},
-        {"PARIS 73", 30, 800, 0.02},
-        {"TEST DE N0CALL K", 25, 550, 0.08},  // hiss at -16 dB under the tone
+        {"CQ CQ DE N0CALL", 20, 700, 0.02}, {"SOS", 12, 600, 0.01},
+        {"PARIS 73", 30, 800, 0.02},        {"TEST DE N0CALL K", 25, 550, 0.08},  // hiss at -16 dB under the tone
         {"EEE TTT", 20, 1000, 0.0},
     };
     for (const Case& c : cases) {
         KeySettings settings;
-        settings.wpm        = c.wpm;
-        settings.tone_hz    = c.tone_hz;
-        settings.hiss_level = c.hiss;
+        settings.wpm               = c.wpm;
+        settings.tone_hz           = c.tone_hz;
+        settings.hiss_level        = c.hiss;
         const MorseReading reading = decode_morse(render_morse(c.text, settings), sample_rate);
         EXPECT_EQ(reading.text, c.text);
         EXPECT_NEAR(reading.unit_s, 1.2 / c.wpm, 0.004) << c.text;
@@ -77,7 +75,7 @@ TEST(Morse, FindsNoCallInHissOrASteadyTone) {
 
 TEST(Morse, AnUnknownPatternReadsAsAStar) {
     // Eight dots a dot apart, then a dash after a letter gap: "........" is no character, "-" is T.
-    const double       dot = 0.06;
+    const double dot = 0.06;
     std::vector<KeySpan> spans;
     for (int i = 0; i < 8; ++i) {
         spans.push_back({0.02 + 2 * dot * i, 0.02 + 2 * dot * i + dot});
@@ -85,8 +83,8 @@ TEST(Morse, AnUnknownPatternReadsAsAStar) {
     spans.push_back({spans.back().off + 3 * dot, spans.back().off + 6 * dot});
     std::vector<float> samples(static_cast<std::size_t>((spans.back().off + 0.3) * sample_rate), 0.0f);
     for (const KeySpan& span : spans) {
-        for (auto s = static_cast<std::size_t>(span.on * sample_rate); s < static_cast<std::size_t>(span.off * sample_rate);
-             ++s) {
+        for (auto s = static_cast<std::size_t>(span.on * sample_rate);
+             s < static_cast<std::size_t>(span.off * sample_rate); ++s) {
             samples[s] = 0.5f * static_cast<float>(std::sin(2.0 * pi * 700.0 * static_cast<double>(s) / sample_rate));
         }
     }

@@ -13,7 +13,7 @@ std::vector<float> bed() {
     std::vector<float> out(2 * sample_rate);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / sample_rate;
-        out[i] = static_cast<float>(0.3 * std::sin(2 * pi * 62 * t) + 0.1 * std::sin(2 * pi * 370 * t) +
+        out[i]         = static_cast<float>(0.3 * std::sin(2 * pi * 62 * t) + 0.1 * std::sin(2 * pi * 370 * t) +
                                     0.1 * std::sin(2 * pi * 587 * t));
     }
     return out;
@@ -32,9 +32,9 @@ void add_burst(std::vector<float>& out, double at, float level, unsigned seed) {
 TEST(Onsets, FindsTheAccentsStart) {
     struct Case {
         const char* name;
-        double      accent;       // where the accent is
-        double      expected;     // where the search looks
-        double      distractor;   // a weaker hit nearby, or -1
+        double accent;      // where the accent is
+        double expected;    // where the search looks
+        double distractor;  // a weaker hit nearby, or -1
     };
     const Case cases[] = {
         {"on time", 1.0, 1.0, -1},
@@ -51,7 +51,8 @@ TEST(Onsets, FindsTheAccentsStart) {
         }
         const auto found = find_onset(audio, sample_rate, c.expected);
         ASSERT_TRUE(found.has_value()) << c.name;
-        EXPECT_NEAR(*found, c.accent, 0.0006) << c.name;
+        EXPECT_NEAR(found->time, c.accent, 0.0006) << c.name;
+        EXPECT_GT(found->rise_db, 6.0) << c.name;
     }
 }
 

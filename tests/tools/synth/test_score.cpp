@@ -8,10 +8,10 @@ namespace {
 TEST(NoteName, GivesTheNoteNumber) {
     struct Case {
         const char* name;
-        float       note;
+        float note;
     };
     const Case cases[] = {
-        {"A4", 69}, {"C4", 60}, {"C#4", 61}, {"Db4", 61}, {"B3", 59}, {"Cb4", 59},
+        {"A4", 69},  {"C4", 60}, {"C#4", 61}, {"Db4", 61}, {"B3", 59}, {"Cb4", 59},
         {"B#3", 60}, {"C0", 12}, {"G8", 115}, {"F#1", 30}, {"E5", 76},
     };
     for (const Case& c : cases) {
@@ -57,8 +57,8 @@ TEST(Cell, ReadsEmptyOffNotesChordsArpeggiosAndVelocity) {
 }
 
 TEST(Cell, RejectsMalformedCells) {
-    for (const char* token : {"..", "C4+", "+C4", "C4/", "C4/0x", "C4/01234", "C4:0", "C4:101", "C4:",
-                              "C4+D4+E4+F4+G4", "x"}) {
+    for (const char* token :
+         {"..", "C4+", "+C4", "C4/", "C4/0x", "C4/01234", "C4:0", "C4:101", "C4:", "C4+D4+E4+F4+G4", "x"}) {
         EXPECT_FALSE(parse_cell(token).has_value()) << token;
     }
 }
@@ -115,9 +115,10 @@ TEST(Score, ReadsEveryKindOfStatement) {
 }
 
 TEST(Score, ContinuationLinesExtendTheChannelAbove) {
-    const std::string text = "instrument a\nend\n"
-                             "pattern p\n . . . . . . . . . . . . . . . .\nend\n"
-                             "section s from 0 to 8 bars 4\n  a p rest\n  | p p\nend\n";
+    const std::string text =
+        "instrument a\nend\n"
+        "pattern p\n . . . . . . . . . . . . . . . .\nend\n"
+        "section s from 0 to 8 bars 4\n  a p rest\n  | p p\nend\n";
     const ParsedScore continued = parse_score(text);
     ASSERT_EQ(continued.error, "");
     EXPECT_EQ(continued.score.sections[0].tracks[0].patterns, (std::vector<int>{0, -1, 0, 0}));
@@ -133,8 +134,7 @@ TEST(Score, NamesTheLineAndTheFault) {
         {"song\n  length 0\nend\n", "score line 3: song length must be between 0 and 600 seconds"},
         {"song\n  length abc\nend\n", "score line 2: \"abc\" is not a number"},
         {"instrument a\n  wave1 square\nend\n", "score line 2: unknown wave \"square\""},
-        {"instrument a\n  decay 0\nend\n",
-         "score line 3: instrument a: times must be above 0 (attack may be 0)"},
+        {"instrument a\n  decay 0\nend\n", "score line 3: instrument a: times must be above 0 (attack may be 0)"},
         {"instrument a\n  wobble 3\nend\n", "score line 2: unknown setting \"wobble\" or wrong number of values"},
         {"instrument a\n", "score line 1: instrument a has no \"end\""},
         {"instrument level\nend\n", "score line 1: \"level\" cannot name an instrument"},

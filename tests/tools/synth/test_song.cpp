@@ -17,18 +17,18 @@ const std::string sine_instrument = "instrument tone\n  wave1 sine\n  attack 0.0
 
 struct Expected {
     NoteEvent::Kind kind;
-    std::int64_t    frame;
-    float           note;  // ons only
+    std::int64_t frame;
+    float note;  // ons only
 };
 
 TEST(Sequence, LaysRowsOnTheSectionsGridAndCyclesPatternsWithRests) {
     // One second a bar from 1 s: a row is 1/16 s. Bars: p, rest, p.
-    const Score score = parse_or_fail(sine_instrument +
-                                      "pattern p\n  C4 . . . - . . . E4 . . . . . . .\nend\n"
-                                      "section s from 1 to 4 bars 3\n  tone p rest\nend\n");
-    const Sequence sequence = sequence_score(score);
+    const Score score         = parse_or_fail(sine_instrument +
+                                              "pattern p\n  C4 . . . - . . . E4 . . . . . . .\nend\n"
+                                                      "section s from 1 to 4 bars 3\n  tone p rest\nend\n");
+    const Sequence sequence   = sequence_score(score);
     const Expected expected[] = {
-        {NoteEvent::Kind::on, 44100, 60},  {NoteEvent::Kind::off, 55125, 0}, {NoteEvent::Kind::on, 66150, 64},
+        {NoteEvent::Kind::on, 44100, 60},  {NoteEvent::Kind::off, 55125, 0},  {NoteEvent::Kind::on, 66150, 64},
         {NoteEvent::Kind::on, 132300, 60}, {NoteEvent::Kind::off, 143325, 0}, {NoteEvent::Kind::on, 154350, 64},
         {NoteEvent::Kind::off, 176400, 0},  // the section's end closes the last note
     };
@@ -49,16 +49,16 @@ TEST(Sequence, LaysRowsOnTheSectionsGridAndCyclesPatternsWithRests) {
 
 TEST(Sequence, RowsOfAnUnevenGridRoundToTheNearestFrame) {
     // 1.906 s a bar from 68.5 s, as in the second groove: row 5 lies at 69.095625 s.
-    const Score    score    = parse_or_fail(sine_instrument +
+    const Score score       = parse_or_fail(sine_instrument +
                                             "pattern p\n  . . . . . C4 . . . . . . . . . .\nend\n"
-                                            "section s from 68.5 to 70.406 bars 1\n  tone p\nend\n");
+                                                  "section s from 68.5 to 70.406 bars 1\n  tone p\nend\n");
     const Sequence sequence = sequence_score(score);
     ASSERT_FALSE(sequence.events.empty());
     EXPECT_EQ(sequence.events[0].frame, std::llround(69.095625 * 44100));
 }
 
 TEST(Sequence, HitsStartAtTheirOwnTimeAndAnEndingNoteGoesBeforeANewOne) {
-    const Score    score    = parse_or_fail(sine_instrument + "hit 0.5 tone G4 0.25\nhit 0.25 tone B3+D4 0.25\n");
+    const Score score       = parse_or_fail(sine_instrument + "hit 0.5 tone G4 0.25\nhit 0.25 tone B3+D4 0.25\n");
     const Sequence sequence = sequence_score(score);
     ASSERT_EQ(sequence.events.size(), 5u);
     // B3 and D4 at 0.25 s share one id and have different noise seeds.
@@ -90,10 +90,11 @@ TEST(Render, AHitSoundsFromItsExactFrame) {
 }
 
 TEST(Render, TheSameScoreRendersTheSameSamples) {
-    const std::string text = "song\n  length 1.5\n  seed 9\nend\n"
-                             "instrument hiss\n  wave1 noise\n  decay 0.1\n  sustain 0\n  reverb 0.5\n  delay 0.4\nend\n"
-                             "pattern p\n  C8 . C8 . C8 . C8 . C8 . C8 . C8 . C8 .\nend\n"
-                             "section s from 0 to 1 bars 1\n  hiss p\nend\n";
+    const std::string text =
+        "song\n  length 1.5\n  seed 9\nend\n"
+        "instrument hiss\n  wave1 noise\n  decay 0.1\n  sustain 0\n  reverb 0.5\n  delay 0.4\nend\n"
+        "pattern p\n  C8 . C8 . C8 . C8 . C8 . C8 . C8 . C8 .\nend\n"
+        "section s from 0 to 1 bars 1\n  hiss p\nend\n";
     Stereo first, second;
     ASSERT_EQ(render_song(parse_or_fail(text), first), "");
     ASSERT_EQ(render_song(parse_or_fail(text), second), "");

@@ -11,12 +11,12 @@ namespace {
 // Renders one note: `hold` seconds, then its release until the voice falls silent (or `limit`).
 struct Take {
     std::vector<float> left;
-    std::size_t        released_at = 0;
-    bool               went_idle   = false;
+    std::size_t released_at = 0;
+    bool went_idle          = false;
 };
 
 Take play(const Patch& patch, float note, double hold, double limit = 3.0) {
-    Voice          voice;
+    Voice voice;
     ChannelControl channel;
     voice.set(patch);
     NoteStart start;
@@ -31,7 +31,7 @@ Take play(const Patch& patch, float note, double hold, double limit = 3.0) {
         if (at == take.released_at / 64 * 64) {
             voice.release();
         }
-        const int   frames = static_cast<int>(std::min<std::size_t>(64, total - at));
+        const int frames = static_cast<int>(std::min<std::size_t>(64, total - at));
         const Buses buses{take.left.data() + at, right.data() + at, delay.data() + at, reverb.data() + at};
         voice.render(buses, frames);
     }
@@ -50,7 +50,7 @@ Patch patch_with(Wave wave, float attack) {
 TEST(Voice, StartsAndEndsWithoutSteps) {
     struct Case {
         const char* name;
-        Patch       patch;
+        Patch patch;
     };
     const Case cases[] = {
         {"pulse, no attack", patch_with(Wave::pulse, 0)},
@@ -80,12 +80,12 @@ TEST(Voice, EnvelopeSettlesAtTheSustainLevelAndReleasesInTime) {
     patch.sustain = 0.5f;
     patch.release = 0.1f;
 
-    Voice          voice;
+    Voice voice;
     ChannelControl channel;
     voice.set(patch);
     voice.start(NoteStart{}, channel, 0);
     std::vector<float> l(44100), r(44100), d(44100), v(44100);
-    const Buses        buses{l.data(), r.data(), d.data(), v.data()};
+    const Buses buses{l.data(), r.data(), d.data(), v.data()};
     voice.render(buses, static_cast<int>(0.5 * sample_rate));  // attack plus ten decay times
     EXPECT_NEAR(voice.envelope(), 0.5f, 0.001f);
 
@@ -99,11 +99,12 @@ TEST(Voice, EnvelopeSettlesAtTheSustainLevelAndReleasesInTime) {
 
 TEST(Voice, PlaysTheNotesPitch) {
     struct Case {
-        Wave  wave;
+        Wave wave;
         float note;
         float hz;
     };
-    const Case cases[] = {{Wave::sine, 69, 440}, {Wave::pulse, 57, 220}, {Wave::saw, 45, 110}, {Wave::triangle, 81, 880}};
+    const Case cases[] = {
+        {Wave::sine, 69, 440}, {Wave::pulse, 57, 220}, {Wave::saw, 45, 110}, {Wave::triangle, 81, 880}};
     for (const Case& c : cases) {
         const Take take = play(patch_with(c.wave, 0.001f), c.note, 1.2, 1.0);
         // Rising zero crossings over the second half second.
@@ -116,19 +117,20 @@ TEST(Voice, PlaysTheNotesPitch) {
 }
 
 TEST(Voice, PitchDropEndsOnTheNote) {
-    Patch patch       = patch_with(Wave::sine, 0.001f);
-    patch.pitch_semis = 24;
-    patch.pitch_time  = 0.02f;
-    const Take take   = play(patch, 69, 1.2, 1.0);
+    Patch patch              = patch_with(Wave::sine, 0.001f);
+    patch.pitch_semis        = 24;
+    patch.pitch_time         = 0.02f;
+    const Take take          = play(patch, 69, 1.2, 1.0);
     const auto rises_between = [&](double from, double to) {
         int rises = 0;
-        for (auto i = static_cast<std::size_t>(from * sample_rate); i < static_cast<std::size_t>(to * sample_rate); ++i) {
+        for (auto i = static_cast<std::size_t>(from * sample_rate); i < static_cast<std::size_t>(to * sample_rate);
+             ++i) {
             rises += take.left[i - 1] < 0 && take.left[i] >= 0;
         }
         return rises;
     };
-    EXPECT_GT(rises_between(0.001, 0.011), 10);       // well above 440 Hz at first (4.4 periods at pitch)
-    EXPECT_NEAR(rises_between(0.5, 1.0), 220, 1);     // 440 Hz once the drop is over
+    EXPECT_GT(rises_between(0.001, 0.011), 10);    // well above 440 Hz at first (4.4 periods at pitch)
+    EXPECT_NEAR(rises_between(0.5, 1.0), 220, 1);  // 440 Hz once the drop is over
 }
 
 TEST(Dsp, PulseAndSawStayWithinTheirRange) {
