@@ -78,8 +78,9 @@ TEST(StartUp, MissingModelFileStillPlaysTheShow) {
     ScratchShow show;
     show.remove_asset("glenz.obj");
     show.remove_asset("glenz.mtl");
-    ChildProcess child({IGNITE_BINARY}, show.dir());
-    const ProgramResult closer = run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "20"}, show.dir(), 30);
+    ChildProcess child({show.own_program()}, show.dir());
+    const ProgramResult closer =
+        run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "20", show.own_program_name()}, show.dir(), 30);
     const ProgramResult result = child.wait(30);
     EXPECT_EQ(closer.exit_status, 0);
     EXPECT_FALSE(result.timed_out);
@@ -89,11 +90,12 @@ TEST(StartUp, MissingModelFileStillPlaysTheShow) {
 
 TEST(FrameLoop, CloseRequestAFewSecondsInEndsTheShowPromptlyWithStatus0) {
     ScratchShow show;
-    ChildProcess child({IGNITE_BINARY}, show.dir());
+    ChildProcess child({show.own_program()}, show.dir());
     // The window exists from the first moment of start-up; let the show get well under way first.
     std::this_thread::sleep_for(std::chrono::seconds(4));
     const double requested = monotonic_seconds();
-    const ProgramResult closer = run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "10"}, show.dir(), 15);
+    const ProgramResult closer =
+        run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "10", show.own_program_name()}, show.dir(), 15);
     EXPECT_EQ(closer.exit_status, 0);
     const ProgramResult result = child.wait(30);
     EXPECT_FALSE(result.timed_out);

@@ -40,3 +40,13 @@ void ScratchShow::write_asset(const std::string& name, const std::string& conten
     remove_asset(name);
     std::ofstream(fs::path(dir_) / "filez" / name, std::ios::binary) << content;
 }
+
+std::string ScratchShow::own_program_name() const { return "ignite-" + fs::path(dir_).filename().string(); }
+
+std::string ScratchShow::own_program() const {
+    const fs::path link = fs::path(dir_) / own_program_name();
+    if (!fs::exists(link)) {
+        fs::create_symlink(IGNITE_BINARY, link);
+    }
+    return link.string();
+}

@@ -16,6 +16,11 @@ public:
     const std::string& dir() const { return dir_; }
     std::string assets_dir() const { return dir_ + "/filez"; }
 
+    // A link to the show's program inside the scratch folder under a name no other scratch show uses; the
+    // show's window then carries that name as its class instance (see send-close-request).
+    std::string own_program() const;
+    std::string own_program_name() const;
+
     // Removes "filez/NAME" from the scratch folder.
     void remove_asset(const std::string& name);
     // Replaces "filez/NAME" with a file holding `content`.

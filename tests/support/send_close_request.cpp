@@ -1,8 +1,11 @@
-// send-close-request TITLE [SECONDS]: asks the window titled TITLE to close, as a window manager's close
-// button does (a WM_DELETE_WINDOW client message), waiting up to SECONDS (default 10) for it to appear.
+// send-close-request TITLE [SECONDS [NAME]]: asks the window titled TITLE to close, as a window manager's
+// close button does (a WM_DELETE_WINDOW client message), waiting up to SECONDS (default 10) for it to appear.
+// With NAME, only a window whose class instance is NAME counts: start each show by a link of its own name,
+// and shows running side by side on one display are told apart.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,10 +14,22 @@
 
 namespace {
 
-Window find_window(Display* display, Window parent, const char* title) {
+// The instance name of a window's class, which SFML takes from the name the program was started by.
+bool has_instance_name(Display* display, Window window, const char* instance) {
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint)) {
+        return false;
+    }
+    const bool match = hint.res_name != nullptr && std::strcmp(hint.res_name, instance) == 0;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return match;
+}
+
+Window find_window(Display* display, Window parent, const char* title, const char* instance) {
     char* name = nullptr;
     if (XFetchName(display, parent, &name) && name != nullptr) {
-        const bool match = std::strcmp(name, title) == 0;
+        const bool match = std::strcmp(name, title) == 0 && (instance == nullptr || has_instance_name(display, parent, instance));
         XFree(name);
         if (match) {
             return parent;
@@ -26,7 +41,7 @@ Window find_window(Display* display, Window parent, const char* title) {
     Window found     = 0;
     if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) {
         for (unsigned i = 0; i < count && found == 0; ++i) {
-            found = find_window(display, children[i], title);
+            found = find_window(display, children[i], title, instance);
         }
         if (children != nullptr) {
             XFree(children);
@@ -39,10 +54,11 @@ Window find_window(Display* display, Window parent, const char* title) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: send-close-request TITLE [SECONDS]\n");
+        std::fprintf(stderr, "usage: send-close-request TITLE [SECONDS [NAME]]\n");
         return 2;
     }
     const double limit = argc > 2 ? std::atof(argv[2]) : 10.0;
+    const char* instance = argc > 3 ? argv[3] : nullptr;
     Display* display   = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "send-close-request: no display\n");
@@ -50,7 +66,7 @@ int main(int argc, char** argv) {
     }
     Window target = 0;
     for (double waited = 0; target == 0 && waited <= limit; waited += 0.05) {
-        target = find_window(display, DefaultRootWindow(display), argv[1]);
+        target = find_window(display, DefaultRootWindow(display), argv[1], instance);
         if (target == 0) {
             usleep(50000);
         }
