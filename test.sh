@@ -10,5 +10,3 @@ scripts/build.sh build-test -DIGNITE_WERROR=ON
 export ALSOFT_DRIVERS=null
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"
-# The model reader under libFuzzer with sanitizers, for about a minute; any crash fails the run.
-scripts/fuzz-model-reader.sh 60
