@@ -87,6 +87,11 @@ struct ShortageCase {
     const char* message;
 };
 
+// Names the case in test listings instead of dumping its bytes, pointers and all.
+void PrintTo(const ShortageCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.limit << " bytes)";
+}
+
 class Shortage : public testing::TestWithParam<ShortageCase> {};
 
 TEST_P(Shortage, NamesTheAllocationThatFailed) {

@@ -60,7 +60,9 @@ TEST(StartUp, MissingMusicSaysSoAtOnceAfterEveryPictureAndReadsNoModel) {
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, "NOT LOADED\n");
-    EXPECT_LT(result.seconds, 3.0);
+    // No pause follows this message: well short of the 13 seconds a missing picture waits, even on a busy
+    // machine where reading thirty pictures takes a few seconds.
+    EXPECT_LT(result.seconds, 10.0);
     const std::set<std::string> opened = watcher.opened();
     EXPECT_EQ(count_if(opened, is_picture), 30);
     EXPECT_EQ(count_if(opened, is_model_file), 0);

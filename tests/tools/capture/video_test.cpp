@@ -114,7 +114,9 @@ TEST(VideoCapture, RadioCallAndEndCreditsStartAt143Seconds) {
     ASSERT_TRUE(call.loadFromFile(repository_assets() + "/CQ.wav"));
     ASSERT_EQ(call.getSampleRate(), 44100u);
     const std::vector<double> signal  = mono(track, 44100 * 5);
-    const std::vector<double> pattern = mono(call, 44100 / 4);
+    // A whole second of the call: its first letter and the start of the next. A shorter piece would fit
+    // equally well at the letter's second dah, 0.36 s later.
+    const std::vector<double> pattern = mono(call, 44100);
     const long expected               = 3 * 44100;  // 143 s lies 3 s into a capture from 140 s
     constexpr long block              = 1024;       // one block of the sound track
     ASSERT_GT(signal.size(), static_cast<std::size_t>(expected + block) + pattern.size());
