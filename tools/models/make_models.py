@@ -7,11 +7,13 @@ mat_<number>_<kind>_<picture>, where the kind word picks how its faces are drawn
 singlesided, line, bob, singlebob) and the picture number picks the bob picture (0 for a plain
 circle). Before writing, the tool checks each object the way the show will turn it: over every frame
 of the scenes that draw it, every vertex must project inside the 1920 x 1080 screen (bob circles
-with their radius) and stay far from the eye plane, and frame costs stay bounded.
+with their radius, bob pictures with the drawn part of the picture at the size the show gives it)
+and stay far from the eye plane, and frame costs stay bounded. The bob pictures are read from
+filez/ for that.
 
 Usage: make_models.py [--out DIR] [--quiet]
-Run with Debian's Python (/usr/bin/python3), which has numpy. The output is the same bytes on
-every run.
+Run with Debian's Python (/usr/bin/python3), which has numpy and PIL. The output is the same bytes
+on every run.
 """
 
 import argparse
@@ -20,6 +22,7 @@ import os
 import sys
 
 import numpy as np
+from PIL import Image
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 TOOL = "tools/models/make_models.py"
@@ -41,9 +44,13 @@ MAX_PICTURE_BOBS_PER_FRAME = 150
 
 KINDS = {"doublesided": 1, "singlesided": 2, "line": 3, "bob": 4, "singlebob": 5}
 
-# Bob pictures: scale factor against the bob scale S, and the picture's half size in pixels.
+# Bob pictures: scale factor against the bob scale S, on bobs and on single bobs.
 PICTURE_SCALE = {1: 2.0, 2: 1.0, 3: 2.0, 4: 1.0, 5: 1.0, 6: 1.0}
 SINGLE_BOB_PICTURE_SCALE = {1: 1.0, 2: 1.0, 3: 2.0}
+# Bob pictures: the file under filez/ and the origin the show gives its sprite, pixels.
+PICTURE_FILES = {1: ("vortan_cow.png", (746, 473)), 2: ("Amiga500PLUS.png", (547, 367)),
+                 3: ("vortan.png", (746, 473)), 4: ("C64.png", (746, 473)), 5: ("Atari_Falcon.png", (746, 473)),
+                 6: ("Amiga_ball.png", (746, 473))}
 
 
 def fail(message):
@@ -70,6 +77,23 @@ class Material:
         if self.kind == "singlebob":
             return self.picture in SINGLE_BOB_PICTURE_SCALE
         return False
+
+
+def picture_boxes():
+    """The drawn (not fully transparent) part of each bob picture: {picture: (left, top, right, bottom)}
+    in pixels from the sprite's origin, at scale 1, y downwards."""
+    boxes = {}
+    for picture, (file, (ox, oy)) in PICTURE_FILES.items():
+        path = os.path.join(ROOT, "filez", file)
+        try:
+            with Image.open(path) as image:
+                box = image.convert("RGBA").getchannel("A").getbbox()
+        except OSError:
+            fail("cannot read the bob picture %s" % path)
+        if box is None:
+            fail("the bob picture %s is empty" % path)
+        boxes[picture] = (box[0] - ox, box[1] - oy, box[2] - ox, box[3] - oy)
+    return boxes
 
 
 class Model:
@@ -287,7 +311,7 @@ def make_cowx():
     extrude(model, outline, pieces, 90.0, cap, side)
     for k in range(4):
         a = math.radians(45 + 90 * k)
-        tip = model.vertex((math.cos(a) * (arm + 80), math.sin(a) * (arm + 80), 0.0))
+        tip = model.vertex((math.cos(a) * (arm + 20), math.sin(a) * (arm + 20), 0.0))
         model.face(cow, [tip])
         beads = [model.vertex((math.cos(a) * r, math.sin(a) * r, z))
                  for r in (140.0, 230.0, 320.0) for z in (-95.0, 95.0)]
@@ -342,7 +366,7 @@ def make_amigas():
     lathe(model, profile, segments, lambda i, k: red if (i + k) % 2 == 0 else white,
           place=lambda p: rotate_z(p, 20.0))
     for k in range(8):
-        p = rotate_x(rotate_y((480.0, 0.0, 0.0), 45 * k), 25.0 if k % 2 else -25.0)
+        p = rotate_x(rotate_y((450.0, 0.0, 0.0), 45 * k), 25.0 if k % 2 else -25.0)
         model.face(ball if k % 2 == 0 else amiga, [model.vertex(p)])
     return model
 
@@ -411,14 +435,16 @@ def make_atari_ok():
             outline = list(reversed(outline))
             pieces = [[len(outline) - 1 - i for i in p][::-1] for p in pieces]
         extrude(model, outline, pieces, 70.0, red, rim)
-    # "OK" below the logo, each letter drawn as the outline of a thick letter.
-    for rx, ry in ((75.0, 85.0), (38.0, 48.0)):
-        model.face(wire, [model.vertex((-105.0 + rx * math.cos(2 * math.pi * k / 16),
-                                        -235.0 + ry * math.sin(2 * math.pi * k / 16), 0.0)) for k in range(16)])
+    # "OK" below the logo, each letter drawn as the outline of a thick letter. Lines are one pixel wide, so
+    # every outline is a bundle of strands a few units apart, bold enough to read as the object turns.
     k_outline = ((20, -150), (58, -150), (58, -212), (120, -150), (168, -150), (92, -228), (170, -320),
                  (122, -320), (58, -246), (58, -320), (20, -320))
-    model.face(wire, [model.vertex((x, y, 0.0)) for x, y in k_outline])
-    model.face(falcon, [model.vertex(rotate_y((480.0, 40.0, 0.0), 60 * k)) for k in range(6)])
+    outlines = [[(-105.0 + rx * math.cos(2 * math.pi * k / 16), -235.0 + ry * math.sin(2 * math.pi * k / 16))
+                 for k in range(16)] for rx, ry in ((75.0, 85.0), (38.0, 48.0))] + [k_outline]
+    for outline in outlines:
+        for dx, dy in ((0.0, 0.0), (-3.0, 0.0), (3.0, 0.0), (0.0, -3.0), (0.0, 3.0)):
+            model.face(wire, [model.vertex((x + dx, y + dy, 0.0)) for x, y in outline])
+    model.face(falcon, [model.vertex(rotate_y((450.0, 40.0, 0.0), 60 * k)) for k in range(6)])
     return model
 
 
@@ -591,8 +617,9 @@ def project(vertices, t, name):
     return px, py, z2
 
 
-def check_model(model):
-    """Checks one object against the show's tables and screen; stops the tool on the first fault.
+def check_model(model, boxes):
+    """Checks one object against the show's tables and screen, its bob pictures drawn as `boxes` (from
+    picture_boxes); stops the tool on the first fault.
 
     Returns a line of the figures it measured."""
     name = model.name
@@ -611,9 +638,9 @@ def check_model(model):
         if material.kind == "line" and len(indices) < 2:
             fail("%s: a line face has one vertex" % name)
         drawn += len(indices) if material.kind == "bob" else 1
-        if material.kind == "bob":
+        if material.kind == "bob" and not material.draws_picture():
             bob_vertices.update(indices)
-        elif material.kind != "singlebob":
+        elif material.kind not in ("bob", "singlebob"):
             line_or_polygon_vertices.update(indices)
         if material.draws_picture():
             picture_faces.append((material, indices))
@@ -626,6 +653,21 @@ def check_model(model):
         check_closed(model, first, end)
 
     vertices = np.array(model.vertices, dtype=np.float32)
+    # Every picture the object draws, as a row of weights over the vertices that places it: a bob picture
+    # stands on its vertex, a single-bob picture on the average of its face's vertices.
+    places, box, factor = [], [], []
+    for material, indices in picture_faces:
+        groups = [[i] for i in indices] if material.kind == "bob" else [indices]
+        scale = (PICTURE_SCALE if material.kind == "bob" else SINGLE_BOB_PICTURE_SCALE)[material.picture]
+        for group in groups:
+            row = np.zeros(len(vertices), dtype=np.float32)
+            row[group] = 1.0 / len(group)
+            places.append(row)
+            box.append(boxes[material.picture])
+            factor.append(scale)
+    places = np.array(places, dtype=np.float32).reshape(len(places), len(vertices))
+    left, top, right, bottom = np.array(box, dtype=np.float32).reshape(len(box), 4).T
+    factor = np.array(factor, dtype=np.float32)
     bobs = np.array(sorted(bob_vertices), dtype=np.int64)
     others = np.array(sorted(line_or_polygon_vertices), dtype=np.int64)
     extent_x = extent_y = 0.0
@@ -640,6 +682,12 @@ def check_model(model):
                 if len(group):
                     extent_x = max(extent_x, float(np.abs(px[group]).max()) + margin)
                     extent_y = max(extent_y, float(np.abs(py[group]).max()) + margin)
+            if len(places):
+                # The bob scale the show gives a picture at its depth, times the picture's own factor.
+                size = np.clip((2000.0 - places @ z) * 0.0001, 0.01, 0.5) * factor
+                x, y = places @ px, places @ py
+                extent_x = max(extent_x, float(np.maximum(-(x + left * size), x + right * size).max()))
+                extent_y = max(extent_y, float(np.maximum(-(y + top * size), y + bottom * size).max()))
     if nearest < EYE_MARGIN:
         fail("%s: a vertex comes within %.0f units of the eye plane" % (name, nearest))
     if extent_x > HALF_W or extent_y > HALF_H:
@@ -711,7 +759,8 @@ def main():
     if not os.path.isdir(args.out):
         fail("no output folder %s" % args.out)
     models = [build() for build in BUILDERS]
-    figures = [check_model(model) for model in models]
+    boxes = picture_boxes()
+    figures = [check_model(model, boxes) for model in models]
     for model in models:
         write_model(model, args.out)
     if not args.quiet:

@@ -1,7 +1,9 @@
 // The ten committed objects as the show reads them: each loads with no message and within its tables, uses
-// the face kinds it is meant to, and has its single-sided faces wound outwards.
+// the face kinds it is meant to, has its single-sided faces wound outwards and stays on the screen while its
+// scenes turn it.
 #include "show_objects.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +16,121 @@
 
 #include "engine3d/depth_order.h"
 #include "engine3d/model_reader.h"
+#include "engine3d/face_shading.h"
 #include "engine3d/model_store.h"
+#include "engine3d/object_scenes.h"
 #include "engine3d/projection.h"
 
 namespace {
 
-constexpr int drawn_face_budget  = 600;   // faces of one object after bob faces are split
-constexpr int vertex_list_limit  = 1999;  // the reader's shared vertex list
-constexpr int material_row_limit = 129;   // the reader's material rows
+constexpr int drawn_face_budget  = 600;       // faces of one object after bob faces are split
+constexpr int vertex_list_limit  = 1999;      // the reader's shared vertex list
+constexpr int material_row_limit = 129;       // the reader's material rows
+constexpr float bob_radius       = 30.0f;     // pixels, a plain bob's circle at any depth
+constexpr double frame_step      = 1.0 / 60;  // seconds between the frames a scene is checked at
+
+// Bob pictures 1 to 6 as the show draws them: the file, the origin its sprite is placed by, and the multiple
+// of the bob scale it is drawn at on a bob and on a single bob (0: a single bob draws its circle instead).
+struct BobPicture {
+    const char* file;
+    float origin_x, origin_y;  // pixels
+    float bob_factor;
+    float single_bob_factor;
+};
+const BobPicture bob_pictures[7] = {
+    {nullptr, 0, 0, 0, 0},  // 0: the circle
+    {"vortan_cow.png", 746, 473, 2, 1},
+    {"Amiga500PLUS.png", 547, 367, 1, 1},
+    {"vortan.png", 746, 473, 2, 2},
+    {"C64.png", 746, 473, 1, 0},
+    {"Atari_Falcon.png", 746, 473, 1, 0},
+    {"Amiga_ball.png", 746, 473, 1, 0},
+};
+
+// How far, in pixels from the screen centre, anything drawn reaches on each side; y downwards.
+struct Reach {
+    float left = 0, top = 0, right = 0, bottom = 0;
+
+    void add(float x0, float y0, float x1, float y1) {
+        left   = std::min(left, x0);
+        top    = std::min(top, y0);
+        right  = std::max(right, x1);
+        bottom = std::max(bottom, y1);
+    }
+    bool on_screen() const {
+        return left >= -screen_centre_x && right <= screen_centre_x && top >= -screen_centre_y &&
+               bottom <= screen_centre_y;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Reach& r) {
+    return out << "left " << r.left << ", top " << r.top << ", right " << r.right << ", bottom " << r.bottom;
+}
+
+// The part of a picture that is drawn, its pixels with any opacity: left, top, right, bottom around its
+// origin, at scale 1.
+struct DrawnBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+DrawnBox drawn_box(const BobPicture& picture) {
+    sf::Image image;
+    if (!image.loadFromFile(std::string(IGNITE_SOURCE_DIR) + "/filez/" + picture.file)) {
+        throw std::runtime_error(std::string("cannot read ") + picture.file);
+    }
+    unsigned x0 = image.getSize().x, y0 = image.getSize().y, x1 = 0, y1 = 0;
+    for (unsigned y = 0; y < image.getSize().y; ++y) {
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
+            if (image.getPixel(x, y).a > 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+        }
+    }
+    if (x1 == 0) {
+        throw std::runtime_error(std::string(picture.file) + " draws nothing");
+    }
+    return {x0 - picture.origin_x, y0 - picture.origin_y, x1 - picture.origin_x, y1 - picture.origin_y};
+}
+
+// A bob drawn at (x, y) from the centre: the picture `selector` names at `factor` x the bob scale, or the
+// circle when there is no such picture.
+void add_bob(Reach& reach, const DrawnBox* boxes, int selector, float factor, float x, float y, float cz) {
+    if (selector < 1 || selector > 6 || factor == 0) {
+        reach.add(x - bob_radius, y - bob_radius, x + bob_radius, y + bob_radius);
+        return;
+    }
+    const DrawnBox& box = boxes[selector];
+    const float scale   = factor * bob_scale(cz);
+    reach.add(x + box.left * scale, y + box.top * scale, x + box.right * scale, y + box.bottom * scale);
+}
+
+// What one frame of a model, already transformed and with its centroids, draws: every face of every kind.
+void add_frame(Reach& reach, const DrawnBox* boxes, const Model& model, const PointTable& projected,
+               const PointTable& centroids) {
+    for (int i = 1; i <= model.faces.count(); ++i) {
+        const Face& face = model.faces[i];
+        const float cz   = centroids[i].z;
+        if (face.kind == FaceKind::singlebob) {
+            const PixelPoint middle = single_bob_position(face, projected);
+            add_bob(reach, boxes, face.picture, bob_pictures[std::clamp(face.picture, 0, 6)].single_bob_factor,
+                    static_cast<float>(middle.x) - screen_centre_x, static_cast<float>(middle.y) - screen_centre_y,
+                    cz);
+            continue;
+        }
+        for (int j = 0; j < face.vertex_count; ++j) {
+            const Point3& p = projected[face.indices[j]];
+            if (face.kind == FaceKind::bob) {
+                add_bob(reach, boxes, face.picture, bob_pictures[std::clamp(face.picture, 0, 6)].bob_factor, p.x,
+                        p.y, cz);
+            } else {
+                reach.add(p.x, p.y, p.x, p.y);
+            }
+        }
+    }
+}
 
 std::string kind_name(FaceKind kind) {
     switch (kind) {
@@ -161,6 +270,31 @@ TEST_F(ShowObjects, SingleSidedFacesShowTheNearSide) {
             ASSERT_GT(hidden_count, 0) << "pose " << pose;
             EXPECT_LT(shown / shown_count, hidden / hidden_count) << "pose " << pose;
         }
+    }
+}
+
+// Everything an object draws stays on the 1920 x 1080 screen in every frame of its scenes: the corners of
+// its polygons and lines, its plain bobs with their circle, and the drawn part of each bob picture at the
+// size the show gives it at its depth.
+TEST_F(ShowObjects, EveryObjectStaysOnTheScreenThroughItsScenes) {
+    DrawnBox boxes[7];
+    for (int p = 1; p <= 6; ++p) {
+        boxes[p] = drawn_box(bob_pictures[p]);
+    }
+    for (const ObjectScene& scene : object_scenes) {
+        Model& model = store->*scene.model;
+        Reach reach;
+        for (double t = scene.window.from; t <= scene.window.to; t += frame_step) {
+            const float show_time   = static_cast<float>(t);
+            const Rotation rotation = prepare_rotation(scene.angle_x.at(show_time), scene.angle_y.at(show_time),
+                                                       scene.angle_z.at(show_time));
+            transform_vertices(rotation, model.vertices, store->rotated_points, store->projected_points);
+            face_centroids(model.faces, store->rotated_points, store->centroids);
+            add_frame(reach, boxes, model, store->projected_points, store->centroids);
+        }
+        const auto* row = std::find_if(std::begin(show_models), std::end(show_models),
+                                       [&](const ShowModel& m) { return m.model == scene.model; });
+        EXPECT_TRUE(reach.on_screen()) << row->base_path << " from " << scene.window.from << " s: " << reach;
     }
 }
 
