@@ -1,7 +1,6 @@
 #include "engine3d/face_drawing.h"
 
 #include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/VertexArray.hpp>
 #include <vector>
 
 #include "engine3d/face_shading.h"
@@ -97,14 +96,27 @@ private:
 std::vector<sf::Vertex> PolygonRun::triangles_;
 std::vector<ScreenPoint> PolygonRun::corners_;
 
+// The points of one outline; kept from frame to frame only so that their room is reused.
+std::vector<sf::Vertex> outline_strip;
+
 void draw_outline(sf::RenderTarget& target, const Face& face, const PointTable& projected_points) {
-    sf::VertexArray strip(sf::LineStrip, static_cast<std::size_t>(face.vertex_count) + 1);
+    outline_strip.clear();
     for (int v = 0; v <= face.vertex_count; ++v) {
-        sf::Vertex& vertex = strip[static_cast<std::size_t>(v)];
-        vertex.position    = to_sfml(screen_position(projected_points, line_strip_index(face, v)));
-        vertex.color       = sf::Color::Red;
+        outline_strip.emplace_back(to_sfml(screen_position(projected_points, line_strip_index(face, v))),
+                                   sf::Color::Red);
     }
-    target.draw(strip, sf::RenderStates::Default);
+    target.draw(outline_strip.data(), outline_strip.size(), sf::LineStrip, sf::RenderStates::Default);
+}
+
+// The bob circle. Every circle bob has the same radius, points and origin, so one shape serves them all and
+// only its colour and place are set for each; it holds no picture, so it can live as long as the program.
+sf::CircleShape& bob_circle() {
+    static sf::CircleShape circle = [] {
+        sf::CircleShape made(bob_radius, bob_edges);
+        made.setOrigin(bob_radius, bob_radius);
+        return made;
+    }();
+    return circle;
 }
 
 // One bob: the picture the selector names, or the circle.
@@ -112,8 +124,7 @@ void draw_bob(sf::RenderTarget& target, const BobPicture (&choices)[7], int pict
               Rgba colour, PictureCatalogue& pictures) {
     const BobPicture* choice = picture >= 0 && picture < 7 ? &choices[picture] : &choices[0];
     if (choice->sprite == nullptr) {
-        sf::CircleShape circle(bob_radius, bob_edges);
-        circle.setOrigin(bob_radius, bob_radius);
+        sf::CircleShape& circle = bob_circle();
         circle.setFillColor(to_sfml(colour));
         circle.setPosition(position);
         target.draw(circle, sf::RenderStates::Default);
