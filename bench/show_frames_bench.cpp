@@ -2,13 +2,15 @@
 // from filez/ in the working folder (run it from the repository root, under a display such as Xvfb). Writes
 // Markdown tables to standard output.
 //
-//   show_frames_bench [--every K]
+//   show_frames_bench [--every K] [--from S] [--to S]
 //
 // Two passes over the same frames, each from a freshly loaded show:
 // - The show's own work: every block runs against a detached target, a render target that refuses to become
 //   active, so each draw does everything up to the renderer (the show's arithmetic, the drawables' geometry,
 //   the glyphs of new text) and then returns without a GL call. Timed in thread CPU time per block. It runs
-//   first, as the live show does, so the first use of each word's glyphs is counted where it happens.
+//   first, as the live show does, so the first use of each word's glyphs is counted where it happens; it runs
+//   `own_work_runs` times, each on a freshly loaded show, and each frame keeps its least time, which leaves out
+//   what other work on the machine added to a frame now and then.
 // - The frame as drawn: the same blocks into a 1920 x 1080 render texture, each followed by glFinish so that
 //   its time includes the renderer's work. Wall time per block and per frame; the main thread's CPU time
 //   (the show, SFML and Mesa's front end) and the CPU time of the rest of the process (llvmpipe's raster
@@ -39,6 +41,7 @@ constexpr double frame_budget  = 16.7;   // ms per frame at 60 fps
 constexpr int block_count      = 7;      // blocks of the timeline
 constexpr int clear_and_show   = block_count;  // the slot of the clear and the display in a frame's times
 constexpr int slot_count       = block_count + 1;
+constexpr int own_work_runs    = 3;      // passes of the show's own work; each frame keeps its least
 
 using GlFinish    = void (*)();
 using GlGetString = const unsigned char* (*)(unsigned);
@@ -106,8 +109,8 @@ ShowState state_before(long frame) {
 
 float show_time_of(long frame) { return static_cast<float>(static_cast<double>(frame) / fps); }
 
-void own_work_pass(std::vector<FrameCost>& costs) {
-    std::unique_ptr<LoadedShow> show = load();
+void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
+    const std::unique_ptr<LoadedShow> show = load();
     DetachedTarget target;
     for (FrameCost& cost : costs) {
         ShowState state       = state_before(cost.frame);
@@ -116,12 +119,11 @@ void own_work_pass(std::vector<FrameCost>& costs) {
             target.draws      = 0;
             const double from = thread_cpu_ms();
             timeline_blocks[b].run(target, *show->assets, state, show_time);
-            cost.own_cpu[b] = thread_cpu_ms() - from;
-            cost.draws[b]   = target.draws;
+            const double spent = thread_cpu_ms() - from;
+            cost.own_cpu[b]    = first_run ? spent : std::min(cost.own_cpu[b], spent);
+            cost.draws[b]      = target.draws;
         }
     }
-    // The show's resources stay for the process: its GL objects go with the contexts at exit.
-    static_cast<void>(show.release());
 }
 
 void drawn_pass(std::vector<FrameCost>& costs) {
@@ -222,8 +224,9 @@ void print_summary(const std::vector<FrameCost>& costs, int every) {
             worst_own_frame = cost.frame;
         }
     }
-    std::printf("Frames measured: %zu, every %d%s frame of a 60 fps run from 0 s to %.2f s.\n\n", costs.size(), every,
-                every == 1 ? "st (so every)" : "th", show_time_of(costs.back().frame));
+    std::printf("Frames measured: %zu, every %d%s frame of a 60 fps run from %.2f s to %.2f s.\n\n", costs.size(),
+                every, every == 1 ? "st (so every)" : "th", show_time_of(costs.front().frame),
+                show_time_of(costs.back().frame));
     std::printf("| whole show, per frame | p50 | p99 | worst | worst at |\n|---|---|---|---|---|\n");
     std::printf("| wall, renderer included (ms) | %.2f | %.2f | %.2f | %.2f s |\n", quantile(walls, 0.5),
                 quantile(walls, 0.99), worst_ms, show_time_of(worst_frame));
@@ -239,11 +242,13 @@ void print_summary(const std::vector<FrameCost>& costs, int every) {
 void print_blocks(const std::vector<FrameCost>& costs) {
     std::printf("Per block, over the frames in which the block drew something (the angle step never draws: all "
                 "frames). Wall time includes glFinish after the block.\n\n");
-    std::printf("| block | frames | wall p50 | wall p99 | wall worst | own CPU p50 | own CPU worst | draws worst |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| block | frames | wall p50 | wall p99 | wall worst | own CPU p50 | own CPU worst | at | draws worst |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (int slot = 0; slot < slot_count; ++slot) {
         std::vector<double> walls, own;
-        int most_draws = 0;
+        int most_draws  = 0;
+        long worst_own  = 0;
+        double most_own = -1;
         for (const FrameCost& cost : costs) {
             const bool counted = slot == clear_and_show || std::strcmp(timeline_blocks[slot].name, "angle step") == 0 ||
                                  cost.draws[slot] > 0;
@@ -253,10 +258,14 @@ void print_blocks(const std::vector<FrameCost>& costs) {
             walls.push_back(cost.wall[slot]);
             own.push_back(slot == clear_and_show ? 0 : cost.own_cpu[slot]);
             most_draws = std::max(most_draws, slot == clear_and_show ? 0 : cost.draws[slot]);
+            if (own.back() > most_own) {
+                most_own  = own.back();
+                worst_own = cost.frame;
+            }
         }
-        std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.3f | %.3f | %d |\n", slot_name(slot), walls.size(),
+        std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.3f | %.3f | %.2f s | %d |\n", slot_name(slot), walls.size(),
                     quantile(walls, 0.5), quantile(walls, 0.99), worst(walls), quantile(own, 0.5), worst(own),
-                    most_draws);
+                    show_time_of(worst_own), most_draws);
     }
     std::printf("\n");
 }
@@ -297,24 +306,35 @@ void print_seconds(const std::vector<FrameCost>& costs) {
 
 int main(int argc, char** argv) {
     set_up_heap();  // as the show does before it loads anything
-    int every = 1;
-    if (argc == 3 && std::strcmp(argv[1], "--every") == 0) {
-        every = std::atoi(argv[2]);
+    int every   = 1;
+    double from = 0;
+    double to   = show_end_time;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--every") == 0) {
+            every = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--from") == 0) {
+            from = std::atof(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--to") == 0) {
+            to = std::atof(argv[i + 1]);
+        } else {
+            every = 0;
+        }
     }
-    if (every < 1 || (argc != 1 && argc != 3)) {
-        std::cerr << "usage: show_frames_bench [--every K]" << std::endl;
+    if (every < 1 || argc % 2 == 0 || to < from) {
+        std::cerr << "usage: show_frames_bench [--every K] [--from S] [--to S]" << std::endl;
         return 2;
     }
+    // The live loop's last frame is the first at or past the end time.
+    const long last = std::min(static_cast<long>(to * fps), static_cast<long>(show_end_time) * fps);
     std::vector<FrameCost> costs;
-    for (long frame = 0; show_time_of(frame) < show_end_time; frame += every) {
+    for (long frame = static_cast<long>(from * fps); frame <= last; frame += every) {
         costs.emplace_back();
         costs.back().frame = frame;
     }
-    // The live loop's last frame is the first at or past the end time.
-    costs.emplace_back();
-    costs.back().frame = static_cast<long>(show_end_time) * fps;
 
-    own_work_pass(costs);
+    for (int run = 0; run < own_work_runs; ++run) {
+        own_work_pass(costs, run == 0);
+    }
     drawn_pass(costs);
     print_summary(costs, every);
     print_blocks(costs);

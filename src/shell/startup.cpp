@@ -8,6 +8,7 @@
 
 #include "engine3d/model_store.h"
 #include "shell/startup_trace.h"
+#include "text/glyph_preload.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
 
     load_show_models(*show.models, out);
     mark_startup_step("models");
+
+    preload_show_glyphs(show.caption_text);
+    mark_startup_step("glyphs");
     return StartupOutcome::ready;
 }
 

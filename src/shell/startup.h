@@ -36,7 +36,8 @@ enum class StartupOutcome {
 void set_up_heap();
 
 // Runs the loading steps of start-up, from the radio call to the ten models, from "filez/" under the working
-// directory. Failure lines go to `out`, each flushed. Stops at the first failure.
+// directory, then renders the glyphs of the timed lines. Failure lines go to `out`, each flushed. Stops at the
+// first failure.
 StartupOutcome load_show(ShowResources& show, std::ostream& out);
 
 // The process exit status that ends a start-up with this outcome.
