@@ -172,27 +172,38 @@ void print_whole_run(const std::string& program) {
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1, static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
-// Bytes of [begin, begin + bytes) on pages that are resident, whole pages counted.
-std::size_t resident_bytes(const void* begin, std::size_t bytes) {
+// Pages spanned by [begin, begin + bytes) and how many of them are resident.
+struct Pages {
+    std::size_t spanned  = 0;
+    std::size_t resident = 0;
+};
+
+Pages pages_of(const void* begin, std::size_t bytes) {
     const auto page    = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start   = reinterpret_cast<std::uintptr_t>(begin) & ~(page - 1);
     const auto end     = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) & ~(page - 1);
     const std::size_t pages = (end - start) / page;
     std::vector<unsigned char> resident(pages);
-    if (mincore(reinterpret_cast<void*>(start), end - start, resident.data()) != 0) {
-        return 0;
+    Pages counted;
+    counted.spanned = pages;
+    if (mincore(reinterpret_cast<void*>(start), end - start, resident.data()) == 0) {
+        for (unsigned char r : resident) {
+            counted.resident += r & 1;
+        }
     }
-    std::size_t count = 0;
-    for (unsigned char r : resident) {
-        count += r & 1;
-    }
-    return count * page;
+    return counted;
 }
 
 struct StoreUse {
     std::size_t allocated = 0;  // bytes of the tables' records and references
     std::size_t needed    = 0;  // bytes of the entries in use
-    std::size_t resident  = 0;  // bytes on resident pages
+    Pages pages;                // of the tables' blocks, the rotated-normal records left out
+
+    void add_block(const void* begin, std::size_t bytes) {
+        const Pages block = pages_of(begin, bytes);
+        pages.spanned += block.spanned;
+        pages.resident += block.resident;
+    }
 };
 
 // A point table whose records are one block starting at entry 0's record.
@@ -200,16 +211,16 @@ void add_point_table(StoreUse& use, const PointTable& table, int used) {
     const auto capacity = static_cast<std::size_t>(table.capacity);
     use.allocated += capacity * (sizeof(Point3*) + sizeof(Point3));
     use.needed += static_cast<std::size_t>(used) * (sizeof(Point3*) + sizeof(Point3));
-    use.resident += resident_bytes(table.entries, capacity * sizeof(Point3*)) +
-                    resident_bytes(table.entries[0], capacity * sizeof(Point3));
+    use.add_block(table.entries, capacity * sizeof(Point3*));
+    use.add_block(table.entries[0], capacity * sizeof(Point3));
 }
 
 void add_face_table(StoreUse& use, const FaceTable& table, int used) {
     const auto capacity = static_cast<std::size_t>(table.capacity);
     use.allocated += capacity * (sizeof(Face*) + sizeof(Face));
     use.needed += static_cast<std::size_t>(used) * (sizeof(Face*) + sizeof(Face));
-    use.resident += resident_bytes(table.entries, capacity * sizeof(Face*)) +
-                    resident_bytes(table.entries[0], capacity * sizeof(Face));
+    use.add_block(table.entries, capacity * sizeof(Face*));
+    use.add_block(table.entries[0], capacity * sizeof(Face));
 }
 
 void print_store() {
@@ -244,23 +255,27 @@ void print_store() {
         const auto materials = static_cast<std::size_t>(model.material_capacity);
         use.allocated += materials * sizeof(Material);
         use.needed += static_cast<std::size_t>(model.materials.highest() + 1) * sizeof(Material);
-        use.resident += resident_bytes(model.materials.entries, materials * sizeof(Material));
+        use.add_block(model.materials.entries, materials * sizeof(Material));
     }
     add_point_table(use, store->rotated_points, most_vertices);
     add_point_table(use, store->projected_points, most_vertices);
     add_point_table(use, store->centroids, most_faces);
     // The rotated-normal table's entries are allocated one by one: its references and each record.
     use.allocated += static_cast<std::size_t>(store->vt_n.capacity) * (sizeof(Point3*) + sizeof(Point3));
-    use.resident += resident_bytes(store->vt_n.entries, static_cast<std::size_t>(store->vt_n.capacity) * sizeof(Point3*));
+    use.add_block(store->vt_n.entries, static_cast<std::size_t>(store->vt_n.capacity) * sizeof(Point3*));
     std::printf("\nShared tables: %d entries each; the largest model uses %d vertex and %d face entries. The "
                 "rotated-normal table is never read.\n\n",
                 shared_table_entries, most_vertices, most_faces);
-    std::printf("| store | KB |\n|---|---|\n| allocated | %.0f |\n| in use | %.0f (%.1f %%) |\n| resident | %.0f "
-                "(%.1f %%, rotated-normal records not counted) |\n\n",
+    const auto page = static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
+    std::printf("| store | KB |\n|---|---|\n| allocated | %.0f |\n| in use (entries) | %.0f (%.1f %%) |\n"
+                "| pages spanned by the tables | %.0f |\n| pages resident (touched) | %.0f (%.1f %%) |\n\n",
                 static_cast<double>(use.allocated) / 1024, static_cast<double>(use.needed) / 1024,
                 100.0 * static_cast<double>(use.needed) / static_cast<double>(use.allocated),
-                static_cast<double>(use.resident) / 1024,
-                100.0 * static_cast<double>(use.resident) / static_cast<double>(use.allocated));
+                static_cast<double>(use.pages.spanned) * page, static_cast<double>(use.pages.resident) * page,
+                100.0 * static_cast<double>(use.pages.resident) / static_cast<double>(use.pages.spanned));
+    std::printf("Pages are counted by mincore over each table's block of references and block of records (a page "
+                "shared by two small blocks counts for each); the rotated-normal table's 5000 records, allocated "
+                "one by one, are left out of the pages.\n\n");
 }
 
 }  // namespace
