@@ -33,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine3d/model_store.h"
@@ -206,21 +207,17 @@ struct StoreUse {
     }
 };
 
-// A point table whose records are one block starting at entry 0's record.
-void add_point_table(StoreUse& use, const PointTable& table, int used) {
-    const auto capacity = static_cast<std::size_t>(table.capacity);
-    use.allocated += capacity * (sizeof(Point3*) + sizeof(Point3));
-    use.needed += static_cast<std::size_t>(used) * (sizeof(Point3*) + sizeof(Point3));
-    use.add_block(table.entries, capacity * sizeof(Point3*));
-    use.add_block(table.entries[0], capacity * sizeof(Point3));
-}
-
-void add_face_table(StoreUse& use, const FaceTable& table, int used) {
-    const auto capacity = static_cast<std::size_t>(table.capacity);
-    use.allocated += capacity * (sizeof(Face*) + sizeof(Face));
-    use.needed += static_cast<std::size_t>(used) * (sizeof(Face*) + sizeof(Face));
-    use.add_block(table.entries, capacity * sizeof(Face*));
-    use.add_block(table.entries[0], capacity * sizeof(Face));
+// A table of references whose records are one block starting at entry 0's record, as the models' points and
+// faces and the shared point tables are.
+template <typename Table>
+void add_table(StoreUse& use, const Table& table, int used) {
+    using Record              = std::remove_pointer_t<std::remove_pointer_t<decltype(table.entries)>>;
+    constexpr std::size_t per = sizeof(Record*) + sizeof(Record);
+    const auto capacity       = static_cast<std::size_t>(table.capacity);
+    use.allocated += capacity * per;
+    use.needed += static_cast<std::size_t>(used) * per;
+    use.add_block(table.entries, capacity * sizeof(Record*));
+    use.add_block(table.entries[0], capacity * sizeof(Record));
 }
 
 void print_store() {
@@ -246,20 +243,20 @@ void print_store() {
         most_faces         = std::max(most_faces, faces);
         std::printf("| %s | %d | %d | %d | %d (of %d) |\n", show_model.base_path + 6, model.capacity, vertices, faces,
                     model.materials.highest() + 1, model.material_capacity);
-        add_point_table(use, model.vertices, vertices);
-        add_point_table(use, model.normals, normals);
-        add_face_table(use, model.faces, faces);
-        add_face_table(use, model.normal_faces, faces);
-        add_face_table(use, model.file_faces, model.face_count + 1);
-        add_face_table(use, model.file_normal_faces, model.normal_face_count + 1);
+        add_table(use, model.vertices, vertices);
+        add_table(use, model.normals, normals);
+        add_table(use, model.faces, faces);
+        add_table(use, model.normal_faces, faces);
+        add_table(use, model.file_faces, model.face_count + 1);
+        add_table(use, model.file_normal_faces, model.normal_face_count + 1);
         const auto materials = static_cast<std::size_t>(model.material_capacity);
         use.allocated += materials * sizeof(Material);
         use.needed += static_cast<std::size_t>(model.materials.highest() + 1) * sizeof(Material);
         use.add_block(model.materials.entries, materials * sizeof(Material));
     }
-    add_point_table(use, store->rotated_points, most_vertices);
-    add_point_table(use, store->projected_points, most_vertices);
-    add_point_table(use, store->centroids, most_faces);
+    add_table(use, store->rotated_points, most_vertices);
+    add_table(use, store->projected_points, most_vertices);
+    add_table(use, store->centroids, most_faces);
     // The rotated-normal table's entries are allocated one by one: its references and each record.
     use.allocated += static_cast<std::size_t>(store->vt_n.capacity) * (sizeof(Point3*) + sizeof(Point3));
     use.add_block(store->vt_n.entries, static_cast<std::size_t>(store->vt_n.capacity) * sizeof(Point3*));

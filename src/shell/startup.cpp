@@ -65,6 +65,9 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
     mark_startup_step("models");
 
     preload_show_glyphs(show.caption_text);
+    // The pictures' decoding buffers are free again; what the heap keeps of them goes back to the system, and the
+    // frames' own blocks, far smaller, are taken and kept from here on.
+    malloc_trim(0);
     mark_startup_step("glyphs");
     return StartupOutcome::ready;
 }
