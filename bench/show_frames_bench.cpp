@@ -36,15 +36,15 @@
 
 namespace {
 
-constexpr int fps              = 60;     // frames per second of the run
-constexpr double frame_budget  = 16.7;   // ms per frame at 60 fps
-constexpr int block_count      = 7;      // blocks of the timeline
-constexpr int clear_and_show   = block_count;  // the slot of the clear and the display in a frame's times
-constexpr int slot_count       = block_count + 1;
-constexpr int own_work_runs    = 3;      // passes of the show's own work; each frame keeps its least
+constexpr int fps             = 60;           // frames per second of the run
+constexpr double frame_budget = 16.7;         // ms per frame at 60 fps
+constexpr int block_count     = 7;            // blocks of the timeline
+constexpr int clear_and_show  = block_count;  // the slot of the clear and the display in a frame's times
+constexpr int slot_count      = block_count + 1;
+constexpr int own_work_runs   = 3;  // passes of the show's own work; each frame keeps its least
 
-using GlFinish    = void (*)();
-using GlGetString = const unsigned char* (*)(unsigned);
+using GlFinish                 = void (*)();
+using GlGetString              = const unsigned char* (*)(unsigned);
 constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
 
 double clock_ms(clockid_t clock) {
@@ -53,9 +53,15 @@ double clock_ms(clockid_t clock) {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-double wall_ms() { return clock_ms(CLOCK_MONOTONIC); }
-double thread_cpu_ms() { return clock_ms(CLOCK_THREAD_CPUTIME_ID); }
-double process_cpu_ms() { return clock_ms(CLOCK_PROCESS_CPUTIME_ID); }
+double wall_ms() {
+    return clock_ms(CLOCK_MONOTONIC);
+}
+double thread_cpu_ms() {
+    return clock_ms(CLOCK_THREAD_CPUTIME_ID);
+}
+double process_cpu_ms() {
+    return clock_ms(CLOCK_PROCESS_CPUTIME_ID);
+}
 
 // A render target that never becomes active: SFML's draw then stops before its first GL call. Counts the
 // draws it was given.
@@ -72,13 +78,13 @@ public:
 
 // What one frame cost.
 struct FrameCost {
-    long frame = 0;
-    double own_cpu[slot_count]   = {};  // ms, the show's own work per block (detached pass)
-    int draws[slot_count]        = {};  // draws each block asked for
-    double wall[slot_count]      = {};  // ms per block, renderer included
-    double frame_wall            = 0;   // ms, clear to glFinish after display
-    double main_thread_cpu       = 0;   // ms
-    double raster_cpu            = 0;   // ms, the process's other threads
+    long frame                 = 0;
+    double own_cpu[slot_count] = {};  // ms, the show's own work per block (detached pass)
+    int draws[slot_count]      = {};  // draws each block asked for
+    double wall[slot_count]    = {};  // ms per block, renderer included
+    double frame_wall          = 0;   // ms, clear to glFinish after display
+    double main_thread_cpu     = 0;   // ms
+    double raster_cpu          = 0;   // ms, the process's other threads
 };
 
 struct LoadedShow {
@@ -107,7 +113,9 @@ ShowState state_before(long frame) {
     return state;
 }
 
-float show_time_of(long frame) { return static_cast<float>(static_cast<double>(frame) / fps); }
+float show_time_of(long frame) {
+    return static_cast<float>(static_cast<double>(frame) / fps);
+}
 
 void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
     const std::unique_ptr<LoadedShow> show = load();
@@ -146,7 +154,7 @@ void drawn_pass(std::vector<FrameCost>& costs) {
         target.clear(sf::Color::Black);
         target.setActive(true);
         finish();
-        double mark = wall_ms();
+        double mark               = wall_ms();
         cost.wall[clear_and_show] = mark - frame_from;
         for (int b = 0; b < block_count; ++b) {
             timeline_blocks[b].run(target, *show->assets, state, show_time);
@@ -191,7 +199,9 @@ std::vector<double> gather(const std::vector<FrameCost>& costs, Pick pick) {
     return values;
 }
 
-const char* slot_name(int slot) { return slot == clear_and_show ? "clear + display" : timeline_blocks[slot].name; }
+const char* slot_name(int slot) {
+    return slot == clear_and_show ? "clear + display" : timeline_blocks[slot].name;
+}
 
 double own_cpu_total(const FrameCost& cost) {
     double total = 0;
@@ -204,9 +214,9 @@ double own_cpu_total(const FrameCost& cost) {
 void print_summary(const std::vector<FrameCost>& costs, int every) {
     const auto walls = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.frame_wall); });
     const auto own   = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(own_cpu_total(c)); });
-    const auto main  = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.main_thread_cpu); });
-    const auto rast  = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.raster_cpu); });
-    long over        = 0;
+    const auto main = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.main_thread_cpu); });
+    const auto rast = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.raster_cpu); });
+    long over       = 0;
     long worst_frame = 0;
     double worst_ms  = -1;
     for (const FrameCost& cost : costs) {
@@ -240,9 +250,11 @@ void print_summary(const std::vector<FrameCost>& costs, int every) {
 }
 
 void print_blocks(const std::vector<FrameCost>& costs) {
-    std::printf("Per block, over the frames in which the block drew something (the angle step never draws: all "
-                "frames). Wall time includes glFinish after the block.\n\n");
-    std::printf("| block | frames | wall p50 | wall p99 | wall worst | own CPU p50 | own CPU worst | at | draws worst |\n");
+    std::printf(
+        "Per block, over the frames in which the block drew something (the angle step never draws: all "
+        "frames). Wall time includes glFinish after the block.\n\n");
+    std::printf(
+        "| block | frames | wall p50 | wall p99 | wall worst | own CPU p50 | own CPU worst | at | draws worst |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (int slot = 0; slot < slot_count; ++slot) {
         std::vector<double> walls, own;

@@ -43,10 +43,11 @@ extern char** environ;
 namespace {
 
 // The steps the show marks, in order.
-const char* const steps[] = {"main", "window", "sound", "store", "font", "pictures", "music", "models", "glyphs", "first_frame"};
-constexpr int step_count        = 10;
-constexpr double start_timeout  = 30;   // seconds to wait for a first frame
-constexpr double run_timeout    = 240;  // seconds to wait for a whole run
+const char* const steps[]      = {"main",     "window", "sound",  "store",  "font",
+                                  "pictures", "music",  "models", "glyphs", "first_frame"};
+constexpr int step_count       = 10;
+constexpr double start_timeout = 30;   // seconds to wait for a first frame
+constexpr double run_timeout   = 240;  // seconds to wait for a whole run
 
 double monotonic_seconds() {
     timespec now{};
@@ -88,7 +89,7 @@ std::map<std::string, double> read_trace(const std::string& path) {
 
 // One start of the show: milliseconds per step, each from the end of the step before (the first from the spawn).
 std::vector<double> time_one_start(const std::string& program) {
-    char path[] = "/tmp/ignite-startup-XXXXXX";
+    char path[]  = "/tmp/ignite-startup-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) {
         std::cerr << "show_run_bench: no scratch file" << std::endl;
@@ -150,9 +151,12 @@ void print_startup(const std::string& program, int starts) {
         std::printf("| %s | %.1f | %.1f | %.1f |\n", name, median(values),
                     *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
     }
-    std::printf("\nSteps: main = starting the process and linking its libraries, up to the entry routine; window = the window and its first empty frame; sound = the radio "
-                "call; store = the model store; font; pictures = the thirty pictures; music = opening the music; "
-                "models = reading the ten models; glyphs = rendering the glyphs of the timed lines; first_frame = the first frame of the show drawn and presented.\n\n");
+    std::printf(
+        "\nSteps: main = starting the process and linking its libraries, up to the entry routine; window = the window "
+        "and its first empty frame; sound = the radio "
+        "call; store = the model store; font; pictures = the thirty pictures; music = opening the music; "
+        "models = reading the ten models; glyphs = rendering the glyphs of the timed lines; first_frame = the first "
+        "frame of the show drawn and presented.\n\n");
 }
 
 void print_whole_run(const std::string& program) {
@@ -180,9 +184,9 @@ struct Pages {
 };
 
 Pages pages_of(const void* begin, std::size_t bytes) {
-    const auto page    = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start   = reinterpret_cast<std::uintptr_t>(begin) & ~(page - 1);
-    const auto end     = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) & ~(page - 1);
+    const auto page         = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start        = reinterpret_cast<std::uintptr_t>(begin) & ~(page - 1);
+    const auto end          = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) & ~(page - 1);
     const std::size_t pages = (end - start) / page;
     std::vector<unsigned char> resident(pages);
     Pages counted;
@@ -228,8 +232,9 @@ void print_store() {
         std::exit(1);
     }
     load_show_models(*store, quiet);
-    std::printf("The model store after reading the ten models: entries in use against capacity (headers counted "
-                "as used), and bytes allocated, in use and resident.\n\n");
+    std::printf(
+        "The model store after reading the ten models: entries in use against capacity (headers counted "
+        "as used), and bytes allocated, in use and resident.\n\n");
     std::printf("| model | K | vertices | faces | materials (of M) |\n|---|---|---|---|---|\n");
     StoreUse use;
     int most_vertices = 0;
@@ -260,19 +265,22 @@ void print_store() {
     // The rotated-normal table's entries are allocated one by one: its references and each record.
     use.allocated += static_cast<std::size_t>(store->vt_n.capacity) * (sizeof(Point3*) + sizeof(Point3));
     use.add_block(store->vt_n.entries, static_cast<std::size_t>(store->vt_n.capacity) * sizeof(Point3*));
-    std::printf("\nShared tables: %d entries each; the largest model uses %d vertex and %d face entries. The "
-                "rotated-normal table is never read.\n\n",
-                shared_table_entries, most_vertices, most_faces);
+    std::printf(
+        "\nShared tables: %d entries each; the largest model uses %d vertex and %d face entries. The "
+        "rotated-normal table is never read.\n\n",
+        shared_table_entries, most_vertices, most_faces);
     const auto page = static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
-    std::printf("| store | KB |\n|---|---|\n| allocated | %.0f |\n| in use (entries) | %.0f (%.1f %%) |\n"
-                "| pages spanned by the tables | %.0f |\n| pages resident (touched) | %.0f (%.1f %%) |\n\n",
-                static_cast<double>(use.allocated) / 1024, static_cast<double>(use.needed) / 1024,
-                100.0 * static_cast<double>(use.needed) / static_cast<double>(use.allocated),
-                static_cast<double>(use.pages.spanned) * page, static_cast<double>(use.pages.resident) * page,
-                100.0 * static_cast<double>(use.pages.resident) / static_cast<double>(use.pages.spanned));
-    std::printf("Pages are counted by mincore over each table's block of references and block of records (a page "
-                "shared by two small blocks counts for each); the rotated-normal table's 5000 records, allocated "
-                "one by one, are left out of the pages.\n\n");
+    std::printf(
+        "| store | KB |\n|---|---|\n| allocated | %.0f |\n| in use (entries) | %.0f (%.1f %%) |\n"
+        "| pages spanned by the tables | %.0f |\n| pages resident (touched) | %.0f (%.1f %%) |\n\n",
+        static_cast<double>(use.allocated) / 1024, static_cast<double>(use.needed) / 1024,
+        100.0 * static_cast<double>(use.needed) / static_cast<double>(use.allocated),
+        static_cast<double>(use.pages.spanned) * page, static_cast<double>(use.pages.resident) * page,
+        100.0 * static_cast<double>(use.pages.resident) / static_cast<double>(use.pages.spanned));
+    std::printf(
+        "Pages are counted by mincore over each table's block of references and block of records (a page "
+        "shared by two small blocks counts for each); the rotated-normal table's 5000 records, allocated "
+        "one by one, are left out of the pages.\n\n");
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ public:
             flush(target);
         }
         for (int v = 0; v < face.vertex_count; ++v) {
-            segments_.emplace_back(to_sfml(screen_position(projected_points, line_strip_index(face, v))), sf::Color::Red);
+            segments_.emplace_back(to_sfml(screen_position(projected_points, line_strip_index(face, v))),
+                                   sf::Color::Red);
             segments_.emplace_back(to_sfml(screen_position(projected_points, line_strip_index(face, v + 1))),
                                    sf::Color::Red);
         }

@@ -71,7 +71,7 @@ static_assert(sizeof catalogue_rows / sizeof catalogue_rows[0] == picture_count,
 
 // Whether every pixel's alpha is 255; stops at the first that is not.
 bool fully_opaque(const sf::Image& image) {
-    const sf::Uint8* pixels   = image.getPixelsPtr();
+    const sf::Uint8* pixels       = image.getPixelsPtr();
     const std::size_t pixel_count = std::size_t{image.getSize().x} * image.getSize().y;
     for (std::size_t i = 0; i < pixel_count; ++i) {
         if (pixels[4 * i + 3] != 255) {

@@ -84,7 +84,7 @@ struct PictureSource {
 // The source of one of the catalogue's sprites.
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite);
 
-// Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. On the first picture that fails
-// it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures
+// Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. On the first picture
+// that fails it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures
 // after it are not opened.
 bool load_picture_catalogue(PictureCatalogue& pictures, std::ostream& out);

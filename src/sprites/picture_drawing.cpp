@@ -4,7 +4,9 @@
 
 namespace {
 
-bool whole(float value) { return std::floor(value) == value; }
+bool whole(float value) {
+    return std::floor(value) == value;
+}
 
 }  // namespace
 
@@ -23,7 +25,7 @@ bool view_is_pixel_exact(const sf::RenderTarget& target) {
 
 void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const PictureSource& source) {
     sf::RenderStates states = sf::RenderStates::Default;
-    sf::Texture* texture = source.texture;
+    sf::Texture* texture    = source.texture;
     if (texture == nullptr || sprite.getTexture() != texture) {
         target.draw(sprite, states);
         return;

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST(ModelStore, LeavesThePagesOfUnusedRecordsUntouched) {
     std::ostringstream out;
     const std::unique_ptr<ModelStore> store = make_model_store(out);
     ASSERT_NE(store, nullptr);
-    const Model& model = store->end_object3;
+    const Model& model  = store->end_object3;
     const std::size_t k = static_cast<std::size_t>(model.capacity);
     struct Block {
         const char* what;

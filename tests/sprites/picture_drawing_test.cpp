@@ -43,8 +43,9 @@ sf::Image picture(bool opaque) {
     for (unsigned y = 0; y < 48; ++y) {
         for (unsigned x = 0; x < 64; ++x) {
             const auto alpha = static_cast<sf::Uint8>(opaque || x % 8 < 4 ? 255 : 90);
-            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 37), static_cast<sf::Uint8>(y * 53),
-                                           static_cast<sf::Uint8>((x ^ y) * 29), alpha));
+            image.setPixel(x, y,
+                           sf::Color(static_cast<sf::Uint8>(x * 37), static_cast<sf::Uint8>(y * 53),
+                                     static_cast<sf::Uint8>((x ^ y) * 29), alpha));
         }
     }
     return image;
@@ -113,7 +114,9 @@ TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
         sprite.setColor(sf::Color(255, 255, 255, c.alpha));
 
         const sf::Image plain = render([&] { target.draw(sprite); });
-        const sf::Image drawn = render([&] { draw_picture(target, sprite, PictureSource{&texture, c.opaque_picture}); });
+        const sf::Image drawn = render([&] {
+            draw_picture(target, sprite, PictureSource{&texture, c.opaque_picture});
+        });
         EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << c.what;
         EXPECT_EQ(texture.isSmooth(), c.smooth) << c.what;
     }
