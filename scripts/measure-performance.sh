@@ -83,6 +83,7 @@ verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 < b + 0) ? "met" : "**
     echo "## Start-up, memory and the model store"
     echo
     cat "$work/run.md"
-    cat "$root/docs/performance-changes.md"
+    echo "What was changed for speed, what each change gained, and why some budgets are still missed: see"
+    echo "[performance-changes.md](performance-changes.md)."
 } >"$out"
 echo "wrote $out"
