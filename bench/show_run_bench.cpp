@@ -155,7 +155,7 @@ void print_startup(const std::string& program, int starts) {
         "\nSteps: main = starting the process and linking its libraries, up to the entry routine; window = the window "
         "and its first empty frame; sound = the radio "
         "call; store = the model store; font; pictures = the thirty pictures; music = opening the music; "
-        "models = reading the ten models; glyphs = rendering the glyphs of the timed lines; first_frame = the first "
+        "models = reading the ten models; glyphs = rendering the glyphs of the timed lines and handing the heap's free memory back; first_frame = the first "
         "frame of the show drawn and presented.\n\n");
 }
 
