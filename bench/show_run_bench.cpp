@@ -152,11 +152,11 @@ void print_startup(const std::string& program, int starts) {
                     *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
     }
     std::printf(
-        "\nSteps: main = starting the process and linking its libraries, up to the entry routine; window = the window "
-        "and its first empty frame; sound = the radio "
-        "call; store = the model store; font; pictures = the thirty pictures; music = opening the music; "
-        "models = reading the ten models; glyphs = rendering the glyphs of the timed lines and handing the heap's free memory back; first_frame = the first "
-        "frame of the show drawn and presented.\n\n");
+        "\nSteps: main = starting the process and linking its libraries, up to the entry routine; window = the "
+        "window and its first empty frame; sound = the radio call; store = the model store; font; pictures = the "
+        "thirty pictures; music = opening the music; models = reading the ten models; glyphs = rendering the glyphs "
+        "of the timed lines and handing the heap's free memory back; first_frame = the first frame of the show "
+        "drawn and presented.\n\n");
 }
 
 void print_whole_run(const std::string& program) {
