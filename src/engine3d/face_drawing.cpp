@@ -1,7 +1,6 @@
 #include "engine3d/face_drawing.h"
 
 #include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/VertexArray.hpp>
 #include <vector>
 
 #include "engine3d/face_shading.h"
@@ -51,6 +50,14 @@ sf::Vector2f to_sfml(ScreenPoint p) {
     return sf::Vector2f(p.x, p.y);
 }
 
+// Draws the gathered vertices, if any, as primitives of `type`, and empties the list for the next run.
+void draw_run(sf::RenderTarget& target, std::vector<sf::Vertex>& vertices, sf::PrimitiveType type) {
+    if (!vertices.empty()) {
+        target.draw(vertices.data(), vertices.size(), type, sf::RenderStates::Default);
+        vertices.clear();
+    }
+}
+
 // Runs of polygons go to the screen in a few draws instead of one per polygon. Every polygon becomes the triangles of
 // the fan that a convex shape draws for it (its centre, point j, point j + 1, closing back at point 0), in face order
 // and with its one colour, so each pixel blends exactly as it would with one shape per polygon; like a convex shape, a
@@ -81,12 +88,7 @@ public:
         }
     }
 
-    void flush(sf::RenderTarget& target) {
-        if (!triangles_.empty()) {
-            target.draw(triangles_.data(), triangles_.size(), sf::Triangles, sf::RenderStates::Default);
-            triangles_.clear();
-        }
-    }
+    void flush(sf::RenderTarget& target) { draw_run(target, triangles_, sf::Triangles); }
 
 private:
     // Kept from frame to frame only so that their room is reused; they hold nothing between draws.
@@ -97,14 +99,41 @@ private:
 std::vector<sf::Vertex> PolygonRun::triangles_;
 std::vector<ScreenPoint> PolygonRun::corners_;
 
-void draw_outline(sf::RenderTarget& target, const Face& face, const PointTable& projected_points) {
-    sf::VertexArray strip(sf::LineStrip, static_cast<std::size_t>(face.vertex_count) + 1);
-    for (int v = 0; v <= face.vertex_count; ++v) {
-        sf::Vertex& vertex = strip[static_cast<std::size_t>(v)];
-        vertex.position    = to_sfml(screen_position(projected_points, line_strip_index(face, v)));
-        vertex.color       = sf::Color::Red;
+// Runs of outlines go to the screen in a few draws of separate red segments instead of one line strip per outline.
+// The renderer draws a strip as the segments between its consecutive points, one after the other, so the segments
+// of each outline, in order, give the same pixels; like the strip, an outline of no points draws nothing. Flushed,
+// like the polygons, before anything else is drawn, and in parts of about run_vertex_limit vertices.
+class OutlineRun {
+public:
+    void add(sf::RenderTarget& target, const Face& face, const PointTable& projected_points) {
+        if (segments_.size() >= run_vertex_limit) {
+            flush(target);
+        }
+        for (int v = 0; v < face.vertex_count; ++v) {
+            segments_.emplace_back(to_sfml(screen_position(projected_points, line_strip_index(face, v))),
+                                   sf::Color::Red);
+            segments_.emplace_back(to_sfml(screen_position(projected_points, line_strip_index(face, v + 1))),
+                                   sf::Color::Red);
+        }
     }
-    target.draw(strip, sf::RenderStates::Default);
+
+    void flush(sf::RenderTarget& target) { draw_run(target, segments_, sf::Lines); }
+
+private:
+    static std::vector<sf::Vertex> segments_;  // kept only so that their room is reused
+};
+
+std::vector<sf::Vertex> OutlineRun::segments_;
+
+// The bob circle. Every circle bob has the same radius, points and origin, so one shape serves them all and
+// only its colour and place are set for each; it holds no picture, so it can live as long as the program.
+sf::CircleShape& bob_circle() {
+    static sf::CircleShape circle = [] {
+        sf::CircleShape made(bob_radius, bob_edges);
+        made.setOrigin(bob_radius, bob_radius);
+        return made;
+    }();
+    return circle;
 }
 
 // One bob: the picture the selector names, or the circle.
@@ -112,8 +141,7 @@ void draw_bob(sf::RenderTarget& target, const BobPicture (&choices)[7], int pict
               Rgba colour, PictureCatalogue& pictures) {
     const BobPicture* choice = picture >= 0 && picture < 7 ? &choices[picture] : &choices[0];
     if (choice->sprite == nullptr) {
-        sf::CircleShape circle(bob_radius, bob_edges);
-        circle.setOrigin(bob_radius, bob_radius);
+        sf::CircleShape& circle = bob_circle();
         circle.setFillColor(to_sfml(colour));
         circle.setPosition(position);
         target.draw(circle, sf::RenderStates::Default);
@@ -138,6 +166,7 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
     const DepthRange range = depth_range(rotated_points);
     const int count        = faces.count();
     PolygonRun polygons;
+    OutlineRun outlines;
     for (int i = 1; i <= count; ++i) {
         const Face& face = faces[i];
         if (face.visible != 1 || !face_in_view(face, materials, rotated_points)) {
@@ -148,13 +177,16 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
         if (face.kind != FaceKind::doublesided && face.kind != FaceKind::singlesided) {
             polygons.flush(target);
         }
+        if (face.kind != FaceKind::line) {
+            outlines.flush(target);
+        }
         switch (face.kind) {
             case FaceKind::doublesided:
             case FaceKind::singlesided:
                 polygons.add(target, face, projected_points, polygon_colour(material, depth_factor(range, cz)));
                 break;
             case FaceKind::line:
-                draw_outline(target, face, projected_points);
+                outlines.add(target, face, projected_points);
                 break;
             case FaceKind::bob:
                 for (int j = 0; j < face.vertex_count; ++j) {
@@ -175,4 +207,5 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
         }
     }
     polygons.flush(target);
+    outlines.flush(target);
 }

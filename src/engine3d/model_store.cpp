@@ -1,5 +1,7 @@
 #include "engine3d/model_store.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <ostream>
 
@@ -23,6 +25,8 @@ namespace {
 // The order in which the models' tables are allocated, as positions in show_models: the three small models
 // (cowX, glenz, multiglenz) first, then demo_commodore, amigas, multi, atari_ok, gizmo, dancing_tree, end_object3.
 constexpr int allocation_order[show_model_count] = {2, 3, 4, 5, 6, 0, 7, 8, 1, 9};
+
+constexpr std::size_t mapped_block_bytes = 16384;  // blocks from this size up are mapped from the system
 
 const char* const out_of_memory       = "Error: out of memory.";
 const char* const out_of_memory_table = "Error: out of memory vt_n.";  // the rotated-normal table itself
@@ -88,18 +92,26 @@ const char* allocate_rotated_normals(PointTable& table, StoreMemory& memory) {
 }  // namespace
 
 void StoreMemory::FreeBlock::operator()(void* block) const {
-    std::free(block);
+    if (mapped > 0) {
+        munmap(block, mapped);
+    } else {
+        std::free(block);
+    }
 }
 
 void* StoreMemory::take_bytes(std::size_t bytes) {
     if (bytes > left_) {
         return nullptr;
     }
-    void* block = std::malloc(bytes);
-    if (block == nullptr) {
+    // A fresh mapping reads as zeros and gets its pages only as they are written; the heap's calloc has to clear
+    // what it hands out, which is cheap for small blocks.
+    const bool mapped = bytes >= mapped_block_bytes;
+    void* block       = mapped ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                               : std::calloc(bytes, 1);
+    if (block == nullptr || block == MAP_FAILED) {
         return nullptr;
     }
-    blocks_.emplace_back(block);
+    blocks_.emplace_back(block, FreeBlock{mapped ? bytes : 0});
     left_ -= bytes;
     return block;
 }

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
-#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -104,8 +103,10 @@ struct Model {
     std::vector<int> index_store;  // the indices every face record of this model points into; set when loaded
 };
 
-// Where the store's memory comes from: the heap, within a limit in bytes, so that any one allocation can be
-// made to fail. Everything taken lives as long as the StoreMemory.
+// Where the store's memory comes from: the system, within a limit in bytes, so that any one allocation can be
+// made to fail. Everything taken lives as long as the StoreMemory. Blocks come zeroed; large ones are mapped
+// from the system page by page, so that the pages of a table's unused entries are never touched and take no
+// memory.
 class StoreMemory {
 public:
     static constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
@@ -114,12 +115,13 @@ public:
     StoreMemory(const StoreMemory&)            = delete;
     StoreMemory& operator=(const StoreMemory&) = delete;
 
-    // `count` value-initialised objects of T in one block; null when the limit or the heap does not allow it.
+    // `count` value-initialised objects of T in one block; null when the limit or the system does not allow it.
     template <typename T>
     T* take(std::size_t count);
 
 private:
     struct FreeBlock {
+        std::size_t mapped = 0;  // bytes of a page mapping; 0 for a block from the heap
         void operator()(void* block) const;
     };
     void* take_bytes(std::size_t bytes);
@@ -128,19 +130,20 @@ private:
     std::vector<std::unique_ptr<void, FreeBlock>> blocks_;
 };
 
+// The store's records, which are all zero bytes when value-initialised (a test checks it): a zeroed block holds
+// them ready as it is, without a write to any of its pages.
+template <typename T>
+constexpr bool zero_filled_record = std::is_pointer<T>::value || std::is_same<T, Point3>::value ||
+                                    std::is_same<T, Face>::value || std::is_same<T, Material>::value;
+
 template <typename T>
 T* StoreMemory::take(std::size_t count) {
     static_assert(std::is_trivially_destructible<T>::value, "store records are never destroyed one by one");
+    static_assert(zero_filled_record<T>, "a zeroed block holds value-initialised records of T");
     if (count == 0 || count > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
         return nullptr;
     }
-    T* block = static_cast<T*>(take_bytes(count * sizeof(T)));
-    if (block != nullptr) {
-        for (std::size_t i = 0; i < count; ++i) {
-            new (block + i) T();
-        }
-    }
-    return block;
+    return static_cast<T*>(take_bytes(count * sizeof(T)));
 }
 
 constexpr int shared_table_entries = 5000;  // entries of each per-frame point table

@@ -2,7 +2,10 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "shell/startup_trace.h"
+
 void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state) {
+    bool first_frame = true;
     for (;;) {
         // One event per frame: a close request closes the window, anything else is dropped, and the rest of
         // the queue waits for later frames.
@@ -14,6 +17,10 @@ void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowA
         const float show_time = show_clock.getElapsedTime().asSeconds();
         run_timeline(window, show, state, show_time);
         window.display();
+        if (first_frame) {
+            mark_startup_step("first_frame");
+            first_frame = false;
+        }
         if (show_has_ended(show_time, window)) {
             return;
         }

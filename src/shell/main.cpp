@@ -7,8 +7,11 @@
 
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "shell/startup_trace.h"
 
 int main() {
+    mark_startup_step("main");
+    set_up_heap();
     sf::RenderWindow window(sf::VideoMode(1920, 1080, 32), "Ignite Vovev by Vortan/QBX", sf::Style::Fullscreen,
                             sf::ContextSettings(0, 0, 0, 1, 1));
     window.setMouseCursorVisible(false);
@@ -16,6 +19,7 @@ int main() {
     window.setActive(true);
     window.setFramerateLimit(60);
     window.display();  // the window shows this empty frame while loading goes on
+    mark_startup_step("window");
 
     ShowState state;  // the spin angle starts at 0
     ShowResources show;

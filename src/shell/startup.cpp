@@ -1,27 +1,41 @@
 #include "shell/startup.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <ostream>
 #include <thread>
 
 #include "engine3d/model_store.h"
+#include "shell/startup_trace.h"
+#include "text/glyph_preload.h"
 
 namespace {
 
 constexpr int font_pause_ms = 3000;  // the wait after a font that did not load
 
+constexpr int largest_heap_block = 32 << 20;  // bytes; blocks up to this size come from the heap (the most allowed)
+constexpr int heap_kept_free     = 64 << 20;  // bytes of freed heap kept for reuse before any is given back
+
 }  // namespace
+
+void set_up_heap() {
+    mallopt(M_MMAP_THRESHOLD, largest_heap_block);
+    mallopt(M_TRIM_THRESHOLD, heap_kept_free);
+}
 
 StartupOutcome load_show(ShowResources& show, std::ostream& out) {
     if (!show.cq_buffer.loadFromFile("filez/CQ.wav")) {
         return StartupOutcome::cq_missing;
     }
     show.cq_sound.setBuffer(show.cq_buffer);
+    mark_startup_step("sound");
 
     show.models = allocate_model_store(out);
     if (show.models == nullptr) {
         return StartupOutcome::store_exhausted;
     }
+    mark_startup_step("store");
 
     if (!show.show_font.loadFromFile("filez/commodore.ttf")) {
         out << "FONT NOT LOADED" << std::endl;
@@ -32,10 +46,12 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
     show.dial_text.setString("Hello world");
     show.dial_text.setCharacterSize(24);
     show.dial_text.setFillColor(sf::Color::White);
+    mark_startup_step("font");
 
     if (!load_picture_catalogue(show.pictures, out)) {
         return StartupOutcome::asset_missing;
     }
+    mark_startup_step("pictures");
 
     show.caption_text.setFont(show.show_font);
 
@@ -43,8 +59,16 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
         out << "NOT LOADED" << std::endl;
         return StartupOutcome::asset_missing;
     }
+    mark_startup_step("music");
 
     load_show_models(*show.models, out);
+    mark_startup_step("models");
+
+    preload_show_glyphs(show.caption_text);
+    // The pictures' decoding buffers are free again; what the heap keeps of them goes back to the system, and the
+    // frames' own blocks, far smaller, are taken and kept from here on.
+    malloc_trim(0);
+    mark_startup_step("glyphs");
     return StartupOutcome::ready;
 }
 

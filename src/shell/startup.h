@@ -30,8 +30,15 @@ enum class StartupOutcome {
     asset_missing,    // the font, a picture or the music did not load; its message was written, its wait done
 };
 
+// Sets up the heap for the way the show uses it, before anything is loaded: large blocks (the pictures' decoding
+// buffers at start-up, the renderer's vertex and scene buffers in every frame) come from the heap and stay with
+// it when freed, instead of being mapped and unmapped each time, which cost fresh zeroed pages again and again.
+// Once the show is loaded, load_show hands the heap's free memory back.
+void set_up_heap();
+
 // Runs the loading steps of start-up, from the radio call to the ten models, from "filez/" under the working
-// directory. Failure lines go to `out`, each flushed. Stops at the first failure.
+// directory, then renders the glyphs of the timed lines. Failure lines go to `out`, each flushed. Stops at the
+// first failure.
 StartupOutcome load_show(ShowResources& show, std::ostream& out);
 
 // The process exit status that ends a start-up with this outcome.

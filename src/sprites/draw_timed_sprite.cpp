@@ -1,11 +1,14 @@
 #include "sprites/draw_timed_sprite.h"
 
-void draw_timed_sprite(sf::RenderTarget& target, sf::Sprite& sprite, float show_time, const SpriteTiming& timing) {
+#include "sprites/picture_drawing.h"
+
+void draw_timed_sprite(sf::RenderTarget& target, sf::Sprite& sprite, const PictureSource& source, float show_time,
+                       const SpriteTiming& timing) {
     const SpriteFrame frame = timed_sprite_frame(timing, show_time);
     if (!frame.drawn) {
         return;
     }
     sprite.setPosition(static_cast<float>(frame.x), static_cast<float>(frame.y));
     sprite.setColor(sf::Color(255, 255, 255, frame.alpha));
-    target.draw(sprite, sf::RenderStates::Default);
+    draw_picture(target, sprite, source);
 }

@@ -1,5 +1,6 @@
 #include "sprites/picture_catalogue.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <chrono>
 #include <ostream>
 #include <thread>
@@ -66,6 +67,19 @@ const PictureRow catalogue_rows[] = {
     {"filez/spectrum.png",      &P::texture_spectrum,      &P::sprite_spectrum,      true,  opaque, false, {0, 0},       1.0f, "KOT NOT LOADED",                 0,             Setup::spectrum},
 };
 // clang-format on
+static_assert(sizeof catalogue_rows / sizeof catalogue_rows[0] == picture_count, "one row per picture");
+
+// Whether every pixel's alpha is 255; stops at the first that is not.
+bool fully_opaque(const sf::Image& image) {
+    const sf::Uint8* pixels       = image.getPixelsPtr();
+    const std::size_t pixel_count = std::size_t{image.getSize().x} * image.getSize().y;
+    for (std::size_t i = 0; i < pixel_count; ++i) {
+        if (pixels[4 * i + 3] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void set_up_sprite(const PictureRow& row, sf::Texture& texture, sf::Sprite& sprite) {
     switch (row.setup) {
@@ -94,17 +108,30 @@ void set_up_sprite(const PictureRow& row, sf::Texture& texture, sf::Sprite& spri
 }  // namespace
 
 bool load_picture_catalogue(PictureCatalogue& pictures, std::ostream& out) {
-    for (const PictureRow& row : catalogue_rows) {
-        sf::Texture& texture = pictures.*row.texture;
-        if (!texture.loadFromFile(row.path, sf::IntRect())) {
+    for (std::size_t r = 0; r < picture_count; ++r) {
+        const PictureRow& row = catalogue_rows[r];
+        sf::Texture& texture  = pictures.*row.texture;
+        // As the texture's own loading from a file does it, with the pixels kept in view a moment longer.
+        sf::Image image;
+        if (!image.loadFromFile(row.path) || !texture.loadFromImage(image, sf::IntRect())) {
             out << row.failure_message << std::endl;
             if (row.pause_ms > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(row.pause_ms));
             }
             return false;
         }
+        pictures.opaque[r] = fully_opaque(image);
         texture.setSmooth(row.smooth);
         set_up_sprite(row, texture, pictures.*row.sprite);
     }
     return true;
+}
+
+PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite) {
+    for (std::size_t r = 0; r < picture_count; ++r) {
+        if (&(pictures.*catalogue_rows[r].sprite) == &sprite) {
+            return PictureSource{&(pictures.*catalogue_rows[r].texture), pictures.opaque[r]};
+        }
+    }
+    return PictureSource{nullptr, false};
 }

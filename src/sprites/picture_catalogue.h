@@ -2,7 +2,10 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <array>
 #include <iosfwd>
+
+constexpr int picture_count = 30;  // pictures in the catalogue
 
 // The thirty pictures of the show, each a texture and one sprite bound to it, reachable by name.
 // Members stand in load order, so they are released in reverse order of creation.
@@ -67,9 +70,21 @@ struct PictureCatalogue {
     sf::Sprite sprite_background1;
     sf::Texture texture_spectrum;
     sf::Sprite sprite_spectrum;
+
+    std::array<bool, picture_count> opaque{};  // by catalogue row: every pixel of the picture is fully opaque
 };
 
-// Loads the thirty pictures in catalogue order and sets up their sprites. On the first picture that fails
-// it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures
+// A picture as the drawing sees it: the catalogue's texture behind a sprite, and whether that texture is opaque
+// through and through.
+struct PictureSource {
+    sf::Texture* texture;  // null for a sprite that is not one of the catalogue's
+    bool opaque;
+};
+
+// The source of one of the catalogue's sprites.
+PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite);
+
+// Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. On the first picture
+// that fails it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures
 // after it are not opened.
 bool load_picture_catalogue(PictureCatalogue& pictures, std::ostream& out);

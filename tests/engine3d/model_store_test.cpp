@@ -1,12 +1,16 @@
 #include "engine3d/model_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,78 @@ TEST(ModelStore, SharedTablesStartWithTheirPlaceholders) {
     // every entry is a record of its own
     store->centroids[1].x = 1.0f;
     EXPECT_EQ(store->centroids[2].x, 22.0f);
+}
+
+// The store's blocks come zeroed and are not written record by record, which holds only while a record read from
+// zero bytes is the value-initialised record, member by member.
+template <typename T>
+T from_zero_bytes() {
+    T record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    return record;
+}
+
+TEST(ModelStore, RecordsReadFromZeroBytesAreValueInitialised) {
+    const Point3 point = from_zero_bytes<Point3>();
+    EXPECT_EQ(point.x, Point3{}.x);
+    EXPECT_EQ(point.y, Point3{}.y);
+    EXPECT_EQ(point.z, Point3{}.z);
+
+    const Face face = from_zero_bytes<Face>();
+    EXPECT_EQ(face.vertex_count, Face{}.vertex_count);
+    EXPECT_EQ(face.material, Face{}.material);
+    EXPECT_EQ(face.kind, Face{}.kind);
+    EXPECT_EQ(face.picture, Face{}.picture);
+    EXPECT_EQ(face.visible, Face{}.visible);
+    EXPECT_EQ(face.indices, Face{}.indices);
+
+    const Material material = from_zero_bytes<Material>();
+    EXPECT_EQ(material.number, Material{}.number);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(material.diffuse[c], Material{}.diffuse[c]);
+        EXPECT_EQ(material.dissolve[c], Material{}.dissolve[c]);
+        EXPECT_EQ(material.specular[c], Material{}.specular[c]);
+        EXPECT_EQ(material.ambient[c], Material{}.ambient[c]);
+    }
+    EXPECT_EQ(from_zero_bytes<Face*>(), nullptr);
+    EXPECT_EQ(from_zero_bytes<Point3*>(), nullptr);
+}
+
+// Pages of [begin, begin + bytes) that are in memory, by page.
+std::vector<bool> resident_pages(const void* begin, std::size_t bytes) {
+    const auto page  = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(begin) & ~(page - 1);
+    const auto end   = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) & ~(page - 1);
+    std::vector<unsigned char> in_memory((end - start) / page);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(start), end - start, in_memory.data()), 0);
+    return std::vector<bool>(in_memory.begin(), in_memory.end());
+}
+
+// A fresh store has written only the headers of a model's record blocks: the pages of the unused entries are
+// not in memory at all, while the references, which all point somewhere, are.
+TEST(ModelStore, LeavesThePagesOfUnusedRecordsUntouched) {
+    std::ostringstream out;
+    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    ASSERT_NE(store, nullptr);
+    const Model& model  = store->end_object3;
+    const std::size_t k = static_cast<std::size_t>(model.capacity);
+    struct Block {
+        const char* what;
+        const void* records;
+        std::size_t bytes;
+    };
+    for (const Block& block : {Block{"vertices", model.vertices.entries[0], k * sizeof(Point3)},
+                               Block{"faces", model.faces.entries[0], k * sizeof(Face)},
+                               Block{"file faces", model.file_faces.entries[0], k * sizeof(Face)}}) {
+        const std::vector<bool> pages = resident_pages(block.records, block.bytes);
+        ASSERT_GT(pages.size(), 2u) << block.what;
+        EXPECT_TRUE(pages.front()) << block.what << ": the header is written";
+        for (std::size_t p = 1; p + 1 < pages.size(); ++p) {
+            EXPECT_FALSE(pages[p]) << block.what << ": page " << p << " of " << pages.size();
+        }
+    }
+    const std::vector<bool> references = resident_pages(model.faces.entries, k * sizeof(Face*));
+    EXPECT_EQ(std::count(references.begin(), references.end(), true), static_cast<long>(references.size()));
 }
 
 // The store is taken in a fixed order, so a limit in bytes stops it at a known allocation.

@@ -98,6 +98,36 @@ TEST_F(PictureCatalogueTest, LoadsEveryPictureIntoItsOwnTextureSilently) {
     }
 }
 
+// A picture counts as opaque only when every pixel is: one translucent pixel, even the last, makes it not.
+TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSource) {
+    struct Case {
+        const char* file;
+        sf::Texture P::*texture;
+        sf::Sprite P::*sprite;
+        sf::Uint8 last_alpha;  // of the last pixel; the rest are opaque
+    };
+    const Case cases[] = {
+        {"dance_tree.png", &P::texture_dance_tree, &P::sprite_dance_tree, 255},
+        {"morse_code.png", &P::texture_morse_code, &P::sprite_morse_code, 254},
+        {"1920x2261.png", &P::texture_background1, &P::sprite_background1, 0},
+    };
+    for (const Case& c : cases) {
+        sf::Image image;
+        image.create(3, 2, sf::Color(90, 120, 150));
+        image.setPixel(2, 1, sf::Color(90, 120, 150, c.last_alpha));
+        ASSERT_TRUE(image.saveToFile((dir / "filez" / c.file).string()));
+    }
+    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    for (const Case& c : cases) {
+        const PictureSource source = picture_source(pictures, pictures.*c.sprite);
+        EXPECT_EQ(source.texture, &(pictures.*c.texture)) << c.file;
+        EXPECT_EQ(source.opaque, c.last_alpha == 255) << c.file;
+    }
+    const sf::Sprite stranger;
+    EXPECT_EQ(picture_source(pictures, stranger).texture, nullptr);
+    EXPECT_FALSE(picture_source(pictures, stranger).opaque);
+}
+
 TEST_F(PictureCatalogueTest, SmoothsEveryTextureButTheKarateFrames) {
     ASSERT_TRUE(load_picture_catalogue(pictures, out));
     for (const PictureFile& file : picture_files) {

@@ -1,0 +1,355 @@
+// Frame times of the whole show: every k-th frame of a steady 60 fps run, rendered offscreen at 1920 x 1080
+// from filez/ in the working folder (run it from the repository root, under a display such as Xvfb). Writes
+// Markdown tables to standard output.
+//
+//   show_frames_bench [--every K] [--from S] [--to S]
+//
+// Two passes over the same frames, each from a freshly loaded show:
+// - The show's own work: every block runs against a detached target, a render target that refuses to become
+//   active, so each draw does everything up to the renderer (the show's arithmetic, the drawables' geometry,
+//   the glyphs of new text) and then returns without a GL call. Timed in thread CPU time per block. It runs
+//   first, as the live show does, so the first use of each word's glyphs is counted where it happens; it runs
+//   `own_work_runs` times, each on a freshly loaded show, and each frame keeps its least time, which leaves out
+//   what other work on the machine added to a frame now and then.
+// - The frame as drawn: the same blocks into a 1920 x 1080 render texture, each followed by glFinish so that
+//   its time includes the renderer's work. Wall time per block and per frame; the main thread's CPU time
+//   (the show, SFML and Mesa's front end) and the CPU time of the rest of the process (llvmpipe's raster
+//   threads) per frame.
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Window/Context.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/frame_loop.h"
+#include "shell/show.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr int fps             = 60;           // frames per second of the run
+constexpr double frame_budget = 16.7;         // ms per frame at 60 fps
+constexpr int block_count     = 7;            // blocks of the timeline
+constexpr int clear_and_show  = block_count;  // the slot of the clear and the display in a frame's times
+constexpr int slot_count      = block_count + 1;
+constexpr int own_work_runs   = 3;  // passes of the show's own work; each frame keeps its least
+
+using GlFinish                 = void (*)();
+using GlGetString              = const unsigned char* (*)(unsigned);
+constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
+
+double clock_ms(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double wall_ms() {
+    return clock_ms(CLOCK_MONOTONIC);
+}
+double thread_cpu_ms() {
+    return clock_ms(CLOCK_THREAD_CPUTIME_ID);
+}
+double process_cpu_ms() {
+    return clock_ms(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// A render target that never becomes active: SFML's draw then stops before its first GL call. Counts the
+// draws it was given.
+class DetachedTarget : public sf::RenderTarget {
+public:
+    DetachedTarget() { initialize(); }
+    sf::Vector2u getSize() const override { return {1920, 1080}; }
+    bool setActive(bool active) override {
+        draws += active ? 1 : 0;
+        return false;
+    }
+    int draws = 0;
+};
+
+// What one frame cost.
+struct FrameCost {
+    long frame                 = 0;
+    double own_cpu[slot_count] = {};  // ms, the show's own work per block (detached pass)
+    int draws[slot_count]      = {};  // draws each block asked for
+    double wall[slot_count]    = {};  // ms per block, renderer included
+    double frame_wall          = 0;   // ms, clear to glFinish after display
+    double main_thread_cpu     = 0;   // ms
+    double raster_cpu          = 0;   // ms, the process's other threads
+};
+
+struct LoadedShow {
+    ShowResources resources;
+    std::unique_ptr<ShowAssets> assets;
+};
+
+std::unique_ptr<LoadedShow> load() {
+    auto show = std::make_unique<LoadedShow>();
+    std::ostringstream said;
+    if (load_show(show->resources, said) != StartupOutcome::ready) {
+        std::cerr << "show_frames_bench: the show did not load from filez/: " << said.str() << std::endl;
+        std::exit(1);
+    }
+    show->assets          = std::make_unique<ShowAssets>(show_assets(show->resources));
+    show->assets->play_cq = [] {};
+    return show;
+}
+
+// The state a steady run has when it starts frame n: the angle of the frame before, the radio call played
+// (a benchmark makes no sound).
+ShowState state_before(long frame) {
+    ShowState state;
+    state.spin_angle = static_cast<int>(frame % 360);
+    state.cq_played  = true;
+    return state;
+}
+
+float show_time_of(long frame) {
+    return static_cast<float>(static_cast<double>(frame) / fps);
+}
+
+void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
+    const std::unique_ptr<LoadedShow> show = load();
+    DetachedTarget target;
+    for (FrameCost& cost : costs) {
+        ShowState state       = state_before(cost.frame);
+        const float show_time = show_time_of(cost.frame);
+        for (int b = 0; b < block_count; ++b) {
+            target.draws      = 0;
+            const double from = thread_cpu_ms();
+            timeline_blocks[b].run(target, *show->assets, state, show_time);
+            const double spent = thread_cpu_ms() - from;
+            cost.own_cpu[b]    = first_run ? spent : std::min(cost.own_cpu[b], spent);
+            cost.draws[b]      = target.draws;
+        }
+    }
+}
+
+void drawn_pass(std::vector<FrameCost>& costs) {
+    std::unique_ptr<LoadedShow> show = load();
+    sf::RenderTexture target;
+    if (!target.create(1920, 1080)) {
+        std::cerr << "show_frames_bench: cannot create a 1920x1080 render texture" << std::endl;
+        std::exit(1);
+    }
+    const auto finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
+    target.setActive(true);
+    const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
+    std::printf("Renderer: %s.\n\n", reinterpret_cast<const char*>(get_string(gl_renderer)));
+    for (FrameCost& cost : costs) {
+        ShowState state         = state_before(cost.frame);
+        const float show_time   = show_time_of(cost.frame);
+        const double main_from  = thread_cpu_ms();
+        const double all_from   = process_cpu_ms();
+        const double frame_from = wall_ms();
+        target.clear(sf::Color::Black);
+        target.setActive(true);
+        finish();
+        double mark               = wall_ms();
+        cost.wall[clear_and_show] = mark - frame_from;
+        for (int b = 0; b < block_count; ++b) {
+            timeline_blocks[b].run(target, *show->assets, state, show_time);
+            target.setActive(true);
+            finish();
+            const double now = wall_ms();
+            cost.wall[b]     = now - mark;
+            mark             = now;
+        }
+        target.display();
+        target.setActive(true);
+        finish();
+        const double end = wall_ms();
+        cost.wall[clear_and_show] += end - mark;
+        cost.frame_wall      = end - frame_from;
+        cost.main_thread_cpu = thread_cpu_ms() - main_from;
+        cost.raster_cpu      = process_cpu_ms() - all_from - cost.main_thread_cpu;
+    }
+    static_cast<void>(show.release());
+}
+
+// The value at fraction q of the sorted values, nearest rank.
+double quantile(std::vector<double> values, double q) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    return values[rank];
+}
+
+double worst(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+template <typename Pick>
+std::vector<double> gather(const std::vector<FrameCost>& costs, Pick pick) {
+    std::vector<double> values;
+    for (const FrameCost& cost : costs) {
+        pick(cost, values);
+    }
+    return values;
+}
+
+const char* slot_name(int slot) {
+    return slot == clear_and_show ? "clear + display" : timeline_blocks[slot].name;
+}
+
+double own_cpu_total(const FrameCost& cost) {
+    double total = 0;
+    for (int b = 0; b < block_count; ++b) {
+        total += cost.own_cpu[b];
+    }
+    return total;
+}
+
+void print_summary(const std::vector<FrameCost>& costs, int every) {
+    const auto walls = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.frame_wall); });
+    const auto own   = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(own_cpu_total(c)); });
+    const auto main = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.main_thread_cpu); });
+    const auto rast = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.raster_cpu); });
+    long over       = 0;
+    long worst_frame = 0;
+    double worst_ms  = -1;
+    for (const FrameCost& cost : costs) {
+        over += cost.frame_wall > frame_budget ? 1 : 0;
+        if (cost.frame_wall > worst_ms) {
+            worst_ms    = cost.frame_wall;
+            worst_frame = cost.frame;
+        }
+    }
+    long worst_own_frame = 0;
+    double worst_own     = -1;
+    for (const FrameCost& cost : costs) {
+        if (own_cpu_total(cost) > worst_own) {
+            worst_own       = own_cpu_total(cost);
+            worst_own_frame = cost.frame;
+        }
+    }
+    std::printf("Frames measured: %zu, every %d%s frame of a 60 fps run from %.2f s to %.2f s.\n\n", costs.size(),
+                every, every == 1 ? "st (so every)" : "th", show_time_of(costs.front().frame),
+                show_time_of(costs.back().frame));
+    std::printf("| whole show, per frame | p50 | p99 | worst | worst at |\n|---|---|---|---|---|\n");
+    std::printf("| wall, renderer included (ms) | %.2f | %.2f | %.2f | %.2f s |\n", quantile(walls, 0.5),
+                quantile(walls, 0.99), worst_ms, show_time_of(worst_frame));
+    std::printf("| show's own CPU (ms) | %.3f | %.3f | %.3f | %.2f s |\n", quantile(own, 0.5), quantile(own, 0.99),
+                worst_own, show_time_of(worst_own_frame));
+    std::printf("| main thread CPU: show, SFML, Mesa front end (ms) | %.2f | %.2f | %.2f | |\n", quantile(main, 0.5),
+                quantile(main, 0.99), worst(main));
+    std::printf("| raster threads CPU (ms) | %.2f | %.2f | %.2f | |\n\n", quantile(rast, 0.5), quantile(rast, 0.99),
+                worst(rast));
+    std::printf("Frames over %.1f ms: %ld of %zu.\n\n", frame_budget, over, costs.size());
+}
+
+void print_blocks(const std::vector<FrameCost>& costs) {
+    std::printf(
+        "Per block, over the frames in which the block drew something (the angle step never draws: all "
+        "frames). Wall time includes glFinish after the block.\n\n");
+    std::printf(
+        "| block | frames | wall p50 | wall p99 | wall worst | own CPU p50 | own CPU worst | at | draws worst |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (int slot = 0; slot < slot_count; ++slot) {
+        std::vector<double> walls, own;
+        int most_draws  = 0;
+        long worst_own  = 0;
+        double most_own = -1;
+        for (const FrameCost& cost : costs) {
+            const bool counted = slot == clear_and_show || std::strcmp(timeline_blocks[slot].name, "angle step") == 0 ||
+                                 cost.draws[slot] > 0;
+            if (!counted) {
+                continue;
+            }
+            walls.push_back(cost.wall[slot]);
+            own.push_back(slot == clear_and_show ? 0 : cost.own_cpu[slot]);
+            most_draws = std::max(most_draws, slot == clear_and_show ? 0 : cost.draws[slot]);
+            if (own.back() > most_own) {
+                most_own  = own.back();
+                worst_own = cost.frame;
+            }
+        }
+        std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.3f | %.3f | %.2f s | %d |\n", slot_name(slot), walls.size(),
+                    quantile(walls, 0.5), quantile(walls, 0.99), worst(walls), quantile(own, 0.5), worst(own),
+                    show_time_of(worst_own), most_draws);
+    }
+    std::printf("\n");
+}
+
+void print_seconds(const std::vector<FrameCost>& costs) {
+    std::printf("Per second of the show (ms; wall includes the renderer, own CPU is the show's work alone).\n\n");
+    std::printf("| second | frames | wall p50 | wall p99 | wall worst | own CPU worst | heaviest block (p50) |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    std::size_t i = 0;
+    while (i < costs.size()) {
+        const long second = costs[i].frame / fps;
+        std::vector<double> walls, own;
+        std::vector<double> block_walls[slot_count];
+        for (; i < costs.size() && costs[i].frame / fps == second; ++i) {
+            walls.push_back(costs[i].frame_wall);
+            own.push_back(own_cpu_total(costs[i]));
+            for (int slot = 0; slot < slot_count; ++slot) {
+                block_walls[slot].push_back(costs[i].wall[slot]);
+            }
+        }
+        int heaviest        = 0;
+        double heaviest_p50 = -1;
+        for (int slot = 0; slot < slot_count; ++slot) {
+            const double p50 = quantile(block_walls[slot], 0.5);
+            if (p50 > heaviest_p50) {
+                heaviest_p50 = p50;
+                heaviest     = slot;
+            }
+        }
+        std::printf("| %ld | %zu | %.2f | %.2f | %.2f | %.3f | %s (%.2f) |\n", second, walls.size(),
+                    quantile(walls, 0.5), quantile(walls, 0.99), worst(walls), worst(own), slot_name(heaviest),
+                    heaviest_p50);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    set_up_heap();  // as the show does before it loads anything
+    int every   = 1;
+    double from = 0;
+    double to   = show_end_time;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--every") == 0) {
+            every = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--from") == 0) {
+            from = std::atof(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--to") == 0) {
+            to = std::atof(argv[i + 1]);
+        } else {
+            every = 0;
+        }
+    }
+    if (every < 1 || argc % 2 == 0 || to < from) {
+        std::cerr << "usage: show_frames_bench [--every K] [--from S] [--to S]" << std::endl;
+        return 2;
+    }
+    // The live loop's last frame is the first at or past the end time.
+    const long last = std::min(static_cast<long>(to * fps), static_cast<long>(show_end_time) * fps);
+    std::vector<FrameCost> costs;
+    for (long frame = static_cast<long>(from * fps); frame <= last; frame += every) {
+        costs.emplace_back();
+        costs.back().frame = frame;
+    }
+
+    for (int run = 0; run < own_work_runs; ++run) {
+        own_work_pass(costs, run == 0);
+    }
+    drawn_pass(costs);
+    print_summary(costs, every);
+    print_blocks(costs);
+    print_seconds(costs);
+    return 0;
+}

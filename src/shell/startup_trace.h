@@ -1,0 +1,7 @@
+#pragma once
+
+// Start-up timing for the performance measurements. When the environment variable IGNITE_STARTUP_TRACE names a
+// file, each step of start-up appends one line to it, "STEP SECONDS", the seconds read from the monotonic clock
+// as the step ends, until the step "first_frame" closes the file. Without the variable nothing is opened or
+// written, and each mark costs one test.
+void mark_startup_step(const char* step);
