@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_plan.h"
 #include "shell/frame_loop.h"
 #include "shell/show.h"
 #include "shell/startup.h"
@@ -113,16 +114,12 @@ ShowState state_before(long frame) {
     return state;
 }
 
-float show_time_of(long frame) {
-    return static_cast<float>(static_cast<double>(frame) / fps);
-}
-
 void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
     const std::unique_ptr<LoadedShow> show = load();
     DetachedTarget target;
     for (FrameCost& cost : costs) {
         ShowState state       = state_before(cost.frame);
-        const float show_time = show_time_of(cost.frame);
+        const float show_time = planned_show_time(cost.frame, fps);
         for (int b = 0; b < block_count; ++b) {
             target.draws      = 0;
             const double from = thread_cpu_ms();
@@ -147,7 +144,7 @@ void drawn_pass(std::vector<FrameCost>& costs) {
     std::printf("Renderer: %s.\n\n", reinterpret_cast<const char*>(get_string(gl_renderer)));
     for (FrameCost& cost : costs) {
         ShowState state         = state_before(cost.frame);
-        const float show_time   = show_time_of(cost.frame);
+        const float show_time   = planned_show_time(cost.frame, fps);
         const double main_from  = thread_cpu_ms();
         const double all_from   = process_cpu_ms();
         const double frame_from = wall_ms();
@@ -235,13 +232,13 @@ void print_summary(const std::vector<FrameCost>& costs, int every) {
         }
     }
     std::printf("Frames measured: %zu, every %d%s frame of a 60 fps run from %.2f s to %.2f s.\n\n", costs.size(),
-                every, every == 1 ? "st (so every)" : "th", show_time_of(costs.front().frame),
-                show_time_of(costs.back().frame));
+                every, every == 1 ? "st (so every)" : "th", planned_show_time(costs.front().frame, fps),
+                planned_show_time(costs.back().frame, fps));
     std::printf("| whole show, per frame | p50 | p99 | worst | worst at |\n|---|---|---|---|---|\n");
     std::printf("| wall, renderer included (ms) | %.2f | %.2f | %.2f | %.2f s |\n", quantile(walls, 0.5),
-                quantile(walls, 0.99), worst_ms, show_time_of(worst_frame));
+                quantile(walls, 0.99), worst_ms, planned_show_time(worst_frame, fps));
     std::printf("| show's own CPU (ms) | %.3f | %.3f | %.3f | %.2f s |\n", quantile(own, 0.5), quantile(own, 0.99),
-                worst_own, show_time_of(worst_own_frame));
+                worst_own, planned_show_time(worst_own_frame, fps));
     std::printf("| main thread CPU: show, SFML, Mesa front end (ms) | %.2f | %.2f | %.2f | |\n", quantile(main, 0.5),
                 quantile(main, 0.99), worst(main));
     std::printf("| raster threads CPU (ms) | %.2f | %.2f | %.2f | |\n\n", quantile(rast, 0.5), quantile(rast, 0.99),
@@ -277,7 +274,7 @@ void print_blocks(const std::vector<FrameCost>& costs) {
         }
         std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.3f | %.3f | %.2f s | %d |\n", slot_name(slot), walls.size(),
                     quantile(walls, 0.5), quantile(walls, 0.99), worst(walls), quantile(own, 0.5), worst(own),
-                    show_time_of(worst_own), most_draws);
+                    planned_show_time(worst_own, fps), most_draws);
     }
     std::printf("\n");
 }

@@ -2,7 +2,7 @@
 
 #include "sprites/picture_drawing.h"
 
-void draw_timed_sprite(sf::RenderTarget& target, sf::Sprite& sprite, const PictureSource& source, float show_time,
+void draw_timed_sprite(sf::RenderTarget& target, sf::Sprite& sprite, PictureCatalogue& pictures, float show_time,
                        const SpriteTiming& timing) {
     const SpriteFrame frame = timed_sprite_frame(timing, show_time);
     if (!frame.drawn) {
@@ -10,5 +10,5 @@ void draw_timed_sprite(sf::RenderTarget& target, sf::Sprite& sprite, const Pictu
     }
     sprite.setPosition(static_cast<float>(frame.x), static_cast<float>(frame.y));
     sprite.setColor(sf::Color(255, 255, 255, frame.alpha));
-    draw_picture(target, sprite, source);
+    draw_picture(target, sprite, picture_source(pictures, sprite));
 }

@@ -7,7 +7,7 @@
 #include "sprites/timed_sprite.h"
 
 // Draws `sprite` as it stands at `show_time`: inside its time window it sets the position, then the colour
-// (white with the frame's alpha), then draws it as a picture of `source`; outside it the sprite is left untouched.
-// Origin, scale and rotation are the caller's.
-void draw_timed_sprite(sf::RenderTarget& target, sf::Sprite& sprite, const PictureSource& source, float show_time,
+// (white with the frame's alpha), then draws it as the picture of `pictures` it shows; outside it the sprite is left
+// untouched. Origin, scale and rotation are the caller's.
+void draw_timed_sprite(sf::RenderTarget& target, sf::Sprite& sprite, PictureCatalogue& pictures, float show_time,
                        const SpriteTiming& timing);

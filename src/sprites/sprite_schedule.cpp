@@ -70,6 +70,6 @@ void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, 
         if (cue.pre_scale) {
             sprite.setScale(*cue.pre_scale, *cue.pre_scale);
         }
-        draw_timed_sprite(target, sprite, picture_source(pictures, sprite), show_time, cue.timing);
+        draw_timed_sprite(target, sprite, pictures, show_time, cue.timing);
     }
 }

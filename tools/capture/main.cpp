@@ -165,6 +165,7 @@ int sheet_mode(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    set_up_heap();  // as the show does: it draws the same frames, thousands of them
     if (argc < 2) {
         return usage("no mode given");
     }
