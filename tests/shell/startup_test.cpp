@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "open_watcher.h"
 #include "scratch_show.h"
+#include "virtual_screen.h"
 
 namespace {
 
@@ -74,6 +75,29 @@ TEST(StartUp, BrokenMusicFileIsReportedLikeAMissingOne) {
     const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, "NOT LOADED\n");
+}
+
+// With nowhere to appear, the show says so in one line and ends at once, before SFML is asked for a window
+// (which would abort the process).
+TEST(StartUp, NoUsableDisplaySaysSoInOneLineWithStatus1) {
+    VirtualScreen no_opengl(640, 480, {"-extension", "GLX"});
+    const struct {
+        std::string display;  // the DISPLAY entry; "DISPLAY=" unsets it
+        std::string line;
+    } cases[] = {
+        {"DISPLAY=", "NO DISPLAY: DISPLAY is not set\n"},
+        {"DISPLAY=:250", "NO DISPLAY: cannot open display :250\n"},
+        {no_opengl.environment(), "NO DISPLAY: display " + no_opengl.display() + " has no OpenGL (GLX)\n"},
+    };
+    ScratchShow show;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 10, {c.display});
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.out, c.line);
+        EXPECT_LT(result.seconds, 1.0);
+    }
 }
 
 TEST(StartUp, MissingModelFileStillPlaysTheShow) {
