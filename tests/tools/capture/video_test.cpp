@@ -96,46 +96,26 @@ TEST(VideoCapture, SameSpanGivesTheSameFramesOnEveryRun) {
     EXPECT_EQ(a, read_file(show.dir() + "/b.md5"));
 }
 
-// One capture of the end credits, 140 to 155 s, shared by the checks of its pictures and its sound.
-class EndCapture : public testing::Test {
-protected:
-    static constexpr double from = 140, to = 155;
-
-    static void SetUpTestSuite() {
-        show_   = new ScratchShow;
-        result_ = new ProgramResult(capture(*show_, {"video", "--from", "140", "--to", "155", "--out", "end.mp4"}));
-    }
-    static void TearDownTestSuite() {
-        delete result_;
-        delete show_;
-    }
-    void SetUp() override { ASSERT_EQ(result_->exit_status, 0) << result_->err; }
-
-    static const ScratchShow& show() { return *show_; }
-
-private:
-    static inline ScratchShow* show_     = nullptr;
-    static inline ProgramResult* result_ = nullptr;
-};
-
-TEST_F(EndCapture, RadioCallAndEndCreditsStartAt143Seconds) {
+// The radio call and the end credits start with the frame at 143 s.
+void check_call_and_credits_start(const ScratchShow& show) {
     // Frames 8579 and 8580 of the show are frames 179 and 180 of a capture that starts at frame 8400.
-    ASSERT_EQ(ffmpeg(show(), {"-i", "end.mp4", "-vf", "select='eq(n\\,179)+eq(n\\,180)'", "-vsync", "0", "frame%d.png"})
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-vf", "select='eq(n\\,179)+eq(n\\,180)'", "-vsync", "0",
+                            "frame%d.png"})
                   .exit_status,
               0);
     sf::Image before, first;
-    ASSERT_TRUE(before.loadFromFile(show().dir() + "/frame1.png"));
-    ASSERT_TRUE(first.loadFromFile(show().dir() + "/frame2.png"));
+    ASSERT_TRUE(before.loadFromFile(show.dir() + "/frame1.png"));
+    ASSERT_TRUE(first.loadFromFile(show.dir() + "/frame2.png"));
     // The thank-you line stands at (60, 20) in size 21; nothing at all is drawn in the frame before.
     EXPECT_EQ(lit_pixels(before, 0, 0, 1920, 1080), 0);
     EXPECT_GT(lit_pixels(first, 60, 20, 1000, 45), 200);
 
-    ASSERT_EQ(ffmpeg(show(), {"-i", "end.mp4", "-map", "0:a", "-ar", "44100", "sound.wav"}).exit_status, 0);
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "-ar", "44100", "sound.wav"}).exit_status, 0);
     sf::SoundBuffer track, call;
-    ASSERT_TRUE(track.loadFromFile(show().dir() + "/sound.wav"));
+    ASSERT_TRUE(track.loadFromFile(show.dir() + "/sound.wav"));
     ASSERT_TRUE(call.loadFromFile(repository_assets() + "/CQ.wav"));
     ASSERT_EQ(call.getSampleRate(), 44100u);
-    const std::vector<double> signal = mono(track, 44100 * 5);
+    const std::vector<double> signal  = mono(track, 44100 * 5);
     // A whole second of the call: its first letter and the start of the next. A shorter piece would fit
     // equally well at the letter's second dah, 0.36 s later.
     const std::vector<double> pattern = mono(call, 44100);
@@ -146,11 +126,13 @@ TEST_F(EndCapture, RadioCallAndEndCreditsStartAt143Seconds) {
     EXPECT_LE(std::abs(lag - expected), block) << "the call starts " << lag - expected << " samples off";
 }
 
-TEST_F(EndCapture, SoundTrackKeepsTheMixsLoudnessUnderTheTruePeakCeiling) {
+// The decoded AAC track has the loudness of the mix of the same span, as the live show sums it, and stays
+// under -1 dBTP.
+void check_sound_track(const ScratchShow& show, double from, double to) {
     // The AAC track decoded to floats, so that no overshoot is clipped away before it is measured.
-    ASSERT_EQ(ffmpeg(show(), {"-i", "end.mp4", "-map", "0:a", "-ar", "44100", "-f", "f32le", "sound.f32"}).exit_status,
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "-ar", "44100", "-f", "f32le", "sound.f32"}).exit_status,
               0);
-    const std::string bytes = read_file(show().dir() + "/sound.f32");
+    const std::string bytes = read_file(show.dir() + "/sound.f32");
     std::vector<float> decoded(bytes.size() / sizeof(float));
     std::memcpy(decoded.data(), bytes.data(), decoded.size() * sizeof(float));
     const synth::LoudnessReading track = synth::read_loudness(decoded, 2, 44100);
@@ -160,11 +142,25 @@ TEST_F(EndCapture, SoundTrackKeepsTheMixsLoudnessUnderTheTruePeakCeiling) {
     const synth::LoudnessReading mix = read_pcm_loudness(
         show_mix(static_cast<double>(span.first) / live_fps, static_cast<double>(span.last + 1) / live_fps));
     ASSERT_TRUE(track.integrated && mix.integrated);
-    std::printf("140-155 s: mix %.2f LUFS, true peak %.2f dBTP; video's sound track %.2f LUFS, true peak %.2f dBTP\n",
-                *mix.integrated, synth::gain_to_db(mix.true_peak), *track.integrated,
+    std::printf("%.0f-%.0f s: mix %.2f LUFS, true peak %.2f dBTP; video's sound track %.2f LUFS, true peak %.2f dBTP\n",
+                from, to, *mix.integrated, synth::gain_to_db(mix.true_peak), *track.integrated,
                 synth::gain_to_db(track.true_peak));
     EXPECT_NEAR(*track.integrated, *mix.integrated, 0.5);
     EXPECT_LE(synth::gain_to_db(track.true_peak), -1.0);
+}
+
+TEST(VideoCapture, EndCreditsWithTheRadioCallFrom140To155Seconds) {
+    ScratchShow show;
+    const ProgramResult result = capture(show, {"video", "--from", "140", "--to", "155", "--out", "end.mp4"});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    {
+        SCOPED_TRACE("the call and the credits start at 143 s");
+        check_call_and_credits_start(show);
+    }
+    {
+        SCOPED_TRACE("the sound track keeps the mix's loudness under the true-peak ceiling");
+        check_sound_track(show, 140, 155);
+    }
 }
 
 TEST(VideoCapture, MissingFfmpegIsNamedWithItsPackage) {
