@@ -11,6 +11,7 @@
 #include <string>
 
 #include "audio_file.h"
+#include "loudness.h"
 #include "master.h"
 #include "morse.h"
 #include "score.h"
@@ -70,9 +71,12 @@ void make_music(const std::string& score_path, const std::string& out_path) {
     }
     write_or_die(out_path, ogg);
     const double total_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %.1f s of music, rendered and mastered in %.2f s, encoded by %.2f s; %.2f LUFS, peak %.2f dBFS\n",
-                out_path.c_str(), static_cast<double>(audio.frames()) / synth::sample_rate, render_s, total_s,
-                *loudness, synth::gain_to_db(synth::sample_peak(audio)));
+    const synth::LoudnessReading reading = synth::read_loudness(audio);
+    std::printf(
+        "%s: %.1f s of music, rendered and mastered in %.2f s, encoded by %.2f s; %.2f LUFS, range %.1f LU, "
+        "peak %.2f dBFS, true peak %.2f dBTP before encoding\n",
+        out_path.c_str(), static_cast<double>(audio.frames()) / synth::sample_rate, render_s, total_s, *loudness,
+        reading.range, synth::gain_to_db(reading.sample_peak), synth::gain_to_db(reading.true_peak));
 }
 
 // Key sheet: "text", "wpm", "tone", "edge", "lead_in", "tail", "tone_level", "hiss_level", "seed", one

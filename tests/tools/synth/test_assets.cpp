@@ -11,6 +11,7 @@
 
 #include "audio_file.h"
 #include "child_process.h"
+#include "loudness.h"
 #include "morse.h"
 
 namespace synth {
@@ -128,17 +129,14 @@ TEST(Music, LastsTheShowAndEndsInSilence) {
 }
 
 TEST(Music, MeetsTheLoudnessAndTruePeakFigures) {
-    // ffmpeg's EBU R128 meter, independent of the synthesizer's own.
-    const ProgramResult meter = run_program(
-        {"/bin/sh", "-c", "ffmpeg -hide_banner -nostats -i '" + music_path + "' -af ebur128=peak=true -f null - 2>&1"},
-        source_dir, 120);
-    ASSERT_EQ(meter.exit_status, 0) << meter.out;
-    const std::string summary = meter.out.substr(meter.out.rfind("Summary:"));
-    std::smatch loudness, peak;
-    ASSERT_TRUE(std::regex_search(summary, loudness, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)"))) << summary;
-    ASSERT_TRUE(std::regex_search(summary, peak, std::regex(R"(Peak:\s+(-?[0-9.]+) dBFS)"))) << summary;
-    EXPECT_NEAR(std::stod(loudness[1]), -14.0, 0.5);
-    EXPECT_LT(std::stod(peak[1]), -1.0);
+    // Read from the decoded file, as the show plays it: the encoder's own overshoot counts.
+    const LoudnessReading reading = read_loudness(music());
+    ASSERT_TRUE(reading.integrated.has_value());
+    EXPECT_NEAR(*reading.integrated, -14.0, 0.5);
+    EXPECT_LT(gain_to_db(reading.true_peak), -1.0);
+    // The quiet and the loud stretches of the show stay within a range a living room plays well.
+    EXPECT_GT(reading.range, 4.0);
+    EXPECT_LT(reading.range, 15.0);
 }
 
 TEST(Music, EveryTitleWordLandsOnAnAccent) {
