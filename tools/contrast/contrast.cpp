@@ -45,10 +45,10 @@ void measure_under_glyphs(const std::vector<std::size_t>& glyph_pixels, const st
         const std::uint8_t* under = frame_rgba + pixel * 4;
         const double below        = relative_luminance(under[0], under[1], under[2]);
         const double ratio        = contrast_ratio(own, below);
-        const double drawn        = contrast_ratio(
-            relative_luminance(blend(colour.r, under[0], alpha), blend(colour.g, under[1], alpha),
-                               blend(colour.b, under[2], alpha)),
-            below);
+        const double drawn =
+            contrast_ratio(relative_luminance(blend(colour.r, under[0], alpha), blend(colour.g, under[1], alpha),
+                                              blend(colour.b, under[2], alpha)),
+                           below);
         if (!worst.measured || ratio < worst.ratio) {
             worst.ratio   = ratio;
             worst.pixel   = pixel;

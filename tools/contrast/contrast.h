@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr double least_contrast   = 4.5;  // a line's colour against every pixel under it, at the least
+constexpr double least_contrast    = 4.5;  // a line's colour against every pixel under it, at the least
 constexpr std::uint8_t faint_alpha = 128;  // a line drawn at less than half opacity is faint by design
 
 struct LineColour {
@@ -27,11 +27,11 @@ double contrast_ratio(double luminance_a, double luminance_b);
 
 // The worst a line met so far, over every pixel and frame measured.
 struct LineWorst {
-    bool measured   = false;  // at least one pixel lay under the line
-    double ratio    = 0;      // the line's own colour against the pixel under it
-    double as_drawn = 0;      // lowest of the line's colour blended at its alpha over a pixel, against the pixel
-    std::size_t pixel = 0;    // index of the pixel where `ratio` was lowest
-    double seconds  = 0;      // show time of the frame where `ratio` was lowest
+    bool measured     = false;  // at least one pixel lay under the line
+    double ratio      = 0;      // the line's own colour against the pixel under it
+    double as_drawn   = 0;      // lowest of the line's colour blended at its alpha over a pixel, against the pixel
+    std::size_t pixel = 0;      // index of the pixel where `ratio` was lowest
+    double seconds    = 0;      // show time of the frame where `ratio` was lowest
 };
 
 // Lowers `worst` to the contrast of `colour` against each pixel of `frame_rgba` (4 bytes a pixel, row by row)
@@ -41,4 +41,6 @@ void measure_under_glyphs(const std::vector<std::size_t>& glyph_pixels, const st
                           LineColour colour, double seconds, LineWorst& worst);
 
 // Whether a line is held to least_contrast: every line but the faint ones.
-inline bool held_to_least_contrast(LineColour colour) { return colour.a >= faint_alpha; }
+inline bool held_to_least_contrast(LineColour colour) {
+    return colour.a >= faint_alpha;
+}

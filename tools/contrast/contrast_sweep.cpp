@@ -40,7 +40,7 @@ std::vector<long> planned_frames(const SweepRequest& request) {
 // cue drawing as the show, at a time inside its window. Every pixel it touches at all counts.
 std::vector<std::size_t> glyph_pixels(sf::RenderTexture& target, sf::Text& caption_text, const TextCue& cue,
                                       float show_time) {
-    TextCue white = cue;
+    TextCue white     = cue;
     white.fill_colour = sf::Color::White;
     target.clear(sf::Color::Black);
     draw_text_cue(target, caption_text, white, show_time);
@@ -93,7 +93,7 @@ std::optional<std::string> read_sweep_request(const std::vector<std::string>& ar
             return flag + " takes a number of seconds from 0 to 172";
         }
         (flag == "--from" ? request.from : request.to) = *number;
-        (flag == "--from" ? from_given : to_given)      = true;
+        (flag == "--from" ? from_given : to_given)     = true;
     }
     if (!from_given || !to_given) {
         return "--from and --to are required";
@@ -118,7 +118,7 @@ SweepResult sweep_contrast(sf::RenderTexture& target, ShowAssets& show, const Sw
 
     SweepResult result;
     for (const long frame : planned_frames(request)) {
-        const double seconds = static_cast<double>(frame) / capture_fps;
+        const double seconds  = static_cast<double>(frame) / capture_fps;
         const float show_time = frame_show_time(seconds);
         std::vector<const TextCue*> drawn;
         for (const TextCue* cue : cues) {

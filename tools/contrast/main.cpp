@@ -33,10 +33,11 @@ std::string shortened(const char* text) {
 
 // Prints the table of lines; returns whether every line held to 4.5:1 kept it.
 bool print_figures(const SweepRequest& request, const SweepResult& result) {
-    std::printf("contrast of the timed lines against what lies under their glyphs, %.3f to %.3f s, %d frames,"
-                " under %s\n",
-                request.from, request.to, result.frames,
-                request.under == layer_bit(Layer::pictures) ? "the pictures alone" : "every layer but the text");
+    std::printf(
+        "contrast of the timed lines against what lies under their glyphs, %.3f to %.3f s, %d frames,"
+        " under %s\n",
+        request.from, request.to, result.frames,
+        request.under == layer_bit(Layer::pictures) ? "the pictures alone" : "every layer but the text");
     std::printf("%7s %9s %9s %12s  %-17s %s\n", "worst", "as drawn", "at (s)", "pixel", "colour", "line");
     bool all_kept = true;
     for (const LineFigures& line : result.lines) {
@@ -55,9 +56,11 @@ bool print_figures(const SweepRequest& request, const SweepResult& result) {
         char where[48];
         std::snprintf(where, sizeof where, "(%zu, %zu)", line.worst.pixel % capture_width,
                       line.worst.pixel / capture_width);
-        std::printf("%7.2f %9.2f %9.3f %12s  %-17s %s%s\n", line.worst.ratio, line.worst.as_drawn,
-                    line.worst.seconds, where, rgba, shortened(line.cue->text).c_str(),
-                    !held ? "  (faint: reported only)" : kept ? "" : "  BELOW 4.5:1");
+        std::printf("%7.2f %9.2f %9.3f %12s  %-17s %s%s\n", line.worst.ratio, line.worst.as_drawn, line.worst.seconds,
+                    where, rgba, shortened(line.cue->text).c_str(),
+                    !held  ? "  (faint: reported only)"
+                    : kept ? ""
+                           : "  BELOW 4.5:1");
     }
     if (result.stray_pixels) {
         std::printf("%zu pixels of text drawn outside the lines measured, first at %.3f s\n", result.stray_pixels,

@@ -3,6 +3,8 @@
 // the tree picture. The tests take every sixth frame of a steady 60 fps run to stay short; the tool itself
 // sweeps every frame (ignite-contrast --from 143 --to 165).
 
+#include "contrast_sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "contrast_sweep.h"
 #include "scratch_show.h"
 #include "shell/startup.h"
 #include "text/show_script.h"
@@ -81,9 +82,9 @@ TEST(ContrastSweep, EndCreditsStayReadableOverTheEndObjectAndTheClosingPicture) 
     LoadedShow& show = loaded_show();
     ASSERT_EQ(show.problem, "");
     SweepRequest request;
-    request.from  = 143;
-    request.to    = 165;
-    request.every = frames_apart;
+    request.from             = 143;
+    request.to               = 165;
+    request.every            = frames_apart;
     const SweepResult result = sweep_contrast(show.target, *show.assets, request);
     EXPECT_EQ(result.frames, (165 - 143) * 60 / frames_apart + 1);
     // The fifteen credit lines and, at 165 s exactly, the closing line.
@@ -95,10 +96,10 @@ TEST(ContrastSweep, LinesOverTheTreeStayReadableOverThePicture) {
     LoadedShow& show = loaded_show();
     ASSERT_EQ(show.problem, "");
     SweepRequest request;
-    request.from  = 110;
-    request.to    = 132;
-    request.every = frames_apart;
-    request.under = layer_bit(Layer::pictures);
+    request.from             = 110;
+    request.to               = 132;
+    request.every            = frames_apart;
+    request.under            = layer_bit(Layer::pictures);
     const SweepResult result = sweep_contrast(show.target, *show.assets, request);
     // The first line, the author credit under its heading, and the grey note on the music with its source.
     EXPECT_EQ(texts_of(result), end_credit_texts(3, 7));

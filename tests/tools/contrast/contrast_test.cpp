@@ -27,8 +27,8 @@ TEST(Contrast, RelativeLuminanceFollowsTheSrgbCurveAndTheChannelWeights) {
         {128, 128, 128, 0.2158605},
     };
     for (const LuminanceCase& c : cases) {
-        EXPECT_NEAR(relative_luminance(c.r, c.g, c.b), c.luminance, 1e-6) << int(c.r) << "," << int(c.g) << ","
-                                                                          << int(c.b);
+        EXPECT_NEAR(relative_luminance(c.r, c.g, c.b), c.luminance, 1e-6)
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
 }
 
