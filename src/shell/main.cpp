@@ -4,21 +4,38 @@
 #include <SFML/System/Clock.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
+#include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/screen_fit.h"
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
+#include "shell/stop_signals.h"
 
-int main() {
-    mark_startup_step("main");
+namespace {
+
+int play_show() {
+    std::optional<DisplayConnection> display(std::in_place);
+    if (display->problem()) {
+        std::cout << "NO DISPLAY: " << *display->problem() << std::endl;
+        return 1;
+    }
     set_up_heap();
-    sf::RenderWindow window(sf::VideoMode(1920, 1080, 32), "Ignite Vovev by Vortan/QBX", sf::Style::Fullscreen,
-                            sf::ContextSettings(0, 0, 0, 1, 1));
+    sf::RenderWindow window(sf::VideoMode(show_width, show_height, 32), "Ignite Vovev by Vortan/QBX",
+                            sf::Style::Fullscreen, sf::ContextSettings(0, 0, 0, 1, 1));
     window.setMouseCursorVisible(false);
     window.setVerticalSyncEnabled(true);
-    window.setActive(true);
+    // A window that did not open, or whose drawing context cannot be made current, would play the whole show
+    // to nobody and end as if all went well.
+    if (!window.isOpen() || !window.setActive(true)) {
+        std::cout << "WINDOW NOT OPENED" << std::endl;
+        return 1;
+    }
+    display.reset();  // the window holds a connection of its own now
     window.setFramerateLimit(60);
-    window.display();  // the window shows this empty frame while loading goes on
+    fit_show_to(window);  // a screen without the show's own mode shows all of it, scaled and centred
+    window.display();     // the window shows this empty frame while loading goes on
     mark_startup_step("window");
 
     ShowState state;  // the spin angle starts at 0
@@ -34,8 +51,19 @@ int main() {
     ShowAssets assets = show_assets(show);
     sf::Clock show_clock;
     show.music.play();
-    if (window.isOpen()) {
+    if (window.isOpen() && caught_stop_signal() == 0) {
         run_frame_loop(window, show_clock, assets, state);
     }
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    mark_startup_step("main");
+    catch_stop_signals();
+    const int status = play_show();
+    mark_released();  // everything the show made has been let go
+    end_by_caught_signal();
+    return status;
 }

@@ -104,6 +104,9 @@ ProgramResult ChildProcess::wait(double timeout_seconds) {
     pid_           = -1;
     if (WIFEXITED(status)) {
         result.exit_status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.end_signal  = WTERMSIG(status);
+        result.core_dumped = WCOREDUMP(status);
     }
     return result;
 }

@@ -8,6 +8,8 @@
 // What a finished program left behind.
 struct ProgramResult {
     int exit_status = -1;     // 0 to 255, or -1 when it was killed by a signal
+    int end_signal = 0;       // the signal that ended it, or 0
+    bool core_dumped = false;
     bool timed_out = false;   // killed because it ran past its time limit
     std::string out;          // everything it wrote to standard output
     std::string err;          // everything it wrote to its error stream
