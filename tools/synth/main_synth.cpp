@@ -11,6 +11,7 @@
 #include <string>
 
 #include "audio_file.h"
+#include "command_line.h"
 #include "loudness.h"
 #include "master.h"
 #include "morse.h"
@@ -137,16 +138,41 @@ void make_call(const std::string& sheet_path, const std::string& out_path) {
                 static_cast<double>(samples.size()) / synth::sample_rate, settings.wpm);
 }
 
+// The command line: a subcommand for each sound, its source file and the file it writes.
+struct SynthCommand {
+    CLI::App* music = nullptr;
+    CLI::App* cq    = nullptr;
+    std::string source;
+    std::string out;
+};
+
+void describe_command_line(CLI::App& app, SynthCommand& command) {
+    set_up_command_line(app);
+    app.set_help_all_flag("--help-all", "Print this help with every subcommand's arguments, and exit");
+    app.require_subcommand(1);
+    command.music = app.add_subcommand("music", "Render, master and encode the music from its score");
+    command.music->add_option("SCORE", command.source, "The score to play")->required()->check(CLI::ExistingFile);
+    command.music->add_option("OUT.ogg", command.out, "The Ogg Vorbis file to write")->required();
+    command.cq = app.add_subcommand("cq", "Key the radio call from its key sheet");
+    command.cq->add_option("KEYSHEET", command.source, "The key sheet: the text, its speed, tone and levels")
+        ->required()
+        ->check(CLI::ExistingFile);
+    command.cq->add_option("OUT.wav", command.out, "The 16-bit mono WAV file to write")->required();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc == 4 && mode == "music") {
-        make_music(argv[2], argv[3]);
-    } else if (argc == 4 && mode == "cq") {
-        make_call(argv[2], argv[3]);
+    CLI::App app("Render the show's music from its score, and the radio call from its key sheet", "ignite-synth");
+    SynthCommand command;
+    describe_command_line(app, command);
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
+    }
+    if (command.music->parsed()) {
+        make_music(command.source, command.out);
     } else {
-        fatal("usage: ignite-synth music SCORE OUT.ogg | ignite-synth cq KEYSHEET OUT.wav");
+        make_call(command.source, command.out);
     }
     return 0;
 }
