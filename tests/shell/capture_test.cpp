@@ -170,6 +170,39 @@ TEST(CaptureTool, FailedLoadGivesTheShowsMessageAndStatus) {
     EXPECT_EQ(result.out, "NOT LOADED\n");
 }
 
+// Where it cannot render, it says why in one line and ends with status 1, writing nothing.
+TEST(CaptureTool, NowhereToRenderFromSaysWhyWithStatus1) {
+    ScratchShow show;
+    ScratchShow no_assets;
+    std::filesystem::remove_all(no_assets.assets_dir());
+    const struct {
+        const ScratchShow& where;
+        std::string display;  // the DISPLAY entry; "DISPLAY=" unsets it
+        std::string line;
+    } cases[] = {
+        {show, "DISPLAY=", "ignite-capture: no display to render on: DISPLAY is not set (xvfb-run -a ignite-capture "
+                           "... gives it one)\n"},
+        {no_assets, "DISPLAY=" + std::string(std::getenv("DISPLAY")),
+         "ignite-capture: no filez/ folder here, and no installed show beside the program\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ProgramResult result = capture(c.where, {"frame", "--at", "30", "--out", "frame.png"}, 30, {c.display});
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, c.line);
+        EXPECT_FALSE(std::filesystem::exists(c.where.dir() + "/frame.png"));
+    }
+}
+
+// An output path stays where the user meant it: relative to the folder the tool was run in.
+TEST(CaptureTool, WritesARelativeOutputPathUnderTheFolderItWasRunIn) {
+    ScratchShow show;
+    std::filesystem::create_directory(show.dir() + "/shots");
+    const ProgramResult result = capture(show, {"frame", "--at", "30", "--out", "shots/frame.png"}, 60);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(show.dir() + "/shots/frame.png"));
+}
+
 TEST(CaptureTool, FrameBeforeTheFirstWordIsBlack) {
     ScratchShow show;
     const ProgramResult result =

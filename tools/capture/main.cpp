@@ -4,13 +4,16 @@
 //   ignite-capture video --out FILE.mp4 [--fps 60] [--from S] [--to S] [--crf N]
 //   ignite-capture sheet --out FILE.png [--every S]
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "command_line.h"
 #include "offscreen.h"
+#include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "show_folder.h"
 #include "video.h"
 
 namespace {
@@ -45,7 +48,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         "\n"
         "Files:\n"
         "  filez/                      The show's pictures, models, font and sound, read from under the working\n"
-        "                              directory: run it from the repository root\n"
+        "                              directory, or else from the installed show's share/ignite/filez/\n"
         "\n"
         "Environment:\n"
         "  DISPLAY                     The X display whose OpenGL renders the frames, even offscreen; xvfb-run\n"
@@ -113,6 +116,23 @@ int capture_frame(const FrameRequest& request) {
     return 0;
 }
 
+// Moves into the folder whose filez/ is to be rendered, the output paths kept where the user meant them.
+bool enter_show_folder(CaptureCommand& command) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    const auto folder                = find_show_folder(here, this_program());
+    if (!folder) {
+        std::cerr << "ignite-capture: no filez/ folder here, and no installed show beside the program" << std::endl;
+        return false;
+    }
+    for (std::string* out : {&command.frame_request.out, &command.video_request.out, &command.sheet_request.out}) {
+        if (!out->empty()) {
+            *out = (here / *out).string();
+        }
+    }
+    std::filesystem::current_path(*folder);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +141,18 @@ int main(int argc, char** argv) {
     describe_command_line(app, command);
     if (const auto status = parse_command_line(app, argc, argv)) {
         return *status;
+    }
+
+    // Held for the whole run: SFML aborts the process when it cannot open a display, and an X server with no
+    // client left resets itself and turns away whoever connects in that moment.
+    const DisplayConnection display;
+    if (display.problem()) {
+        std::cerr << "ignite-capture: no display to render on: " << *display.problem()
+                  << " (xvfb-run -a ignite-capture ... gives it one)" << std::endl;
+        return 1;
+    }
+    if (!enter_show_folder(command)) {
+        return 1;
     }
 
     set_up_heap();  // as the show does: it draws the same frames, thousands of them
