@@ -9,8 +9,8 @@
 
 include(GNUInstallDirs)
 
-set(ignite_share_dir ${CMAKE_INSTALL_FULLDATADIR}/ignite)
-set(ignite_program ${CMAKE_INSTALL_FULLLIBEXECDIR}/ignite/ignite)
+set(ignite_share_dir ${CMAKE_INSTALL_FULL_DATADIR}/ignite)
+set(ignite_program ${CMAKE_INSTALL_FULL_LIBEXECDIR}/ignite/ignite)
 set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
 set(packaged_dir ${CMAKE_BINARY_DIR}/packaging)
 
