@@ -20,7 +20,7 @@ const sf::Color text_colour(230, 230, 230);
 const sf::Color cue_colour(160, 220, 255);
 const sf::Color on_time(90, 200, 90);     // a frame within its budget
 const sf::Color late(230, 80, 60);        // a frame that took longer
-const sf::Color budget_line(255, 255, 255, 160);
+const sf::Color budget_line(255, 230, 90);
 
 std::string cut_to_fit(const std::string& cue) {
     return cue.size() <= cue_chars ? cue : cue.substr(0, cue_chars - 3) + "...";
@@ -54,7 +54,7 @@ void draw_graph(sf::RenderTarget& target, const FrameTimes& times, float top) {
         bars.append(sf::Vertex({x, bottom}, colour));
     }
     target.draw(bars);
-    sf::RectangleShape line({graph_width, 1});
+    sf::RectangleShape line({graph_width, 2});
     line.setPosition(left, bottom - frame_budget_ms / graph_ceiling_ms * graph_height);
     line.setFillColor(budget_line);
     target.draw(line);
@@ -73,19 +73,39 @@ float FrameTimes::at(int i) const {
     return ms_[static_cast<std::size_t>((oldest + i) % frame_times_kept)];
 }
 
-std::vector<std::string> overlay_status_lines(const OverlayReading& reading) {
+float FrameTimes::mean() const {
+    float sum = 0;
+    for (int i = 0; i < count_; ++i) {
+        sum += at(i);
+    }
+    return count_ > 0 ? sum / static_cast<float>(count_) : 0.0f;
+}
+
+float FrameTimes::worst() const {
+    float worst = 0;
+    for (int i = 0; i < count_; ++i) {
+        worst = std::max(worst, at(i));
+    }
+    return worst;
+}
+
+std::vector<std::string> overlay_status_lines(const OverlayReading& reading, const FrameTimes& times) {
     const Playhead& head = reading.head;
+    char frame_times[96];
+    std::snprintf(frame_times, sizeof frame_times, "frames %.1f ms mean, %.1f ms worst (line: %.1f ms)", times.mean(),
+                  times.worst(), frame_budget_ms);
     return {
         seconds_text(head.time) + " s   frame " + std::to_string(frame_number(head.time)) +
             (head.paused ? "   paused" : "   playing"),
         "loop " + seconds_text(head.loop.from) + " - " + seconds_text(head.loop.to) + (head.loop.on ? "  on" : "  off"),
         "music " + (reading.music_at ? seconds_text(*reading.music_at) + " s" : std::string("ended")) +
             "   radio call " + (reading.cq_offset ? seconds_text(*reading.cq_offset) + " s" : std::string("-")),
+        frame_times,
     };
 }
 
 void draw_overlay(sf::RenderTarget& target, sf::Text& text, const OverlayReading& reading, const FrameTimes& times) {
-    const std::vector<std::string> status = overlay_status_lines(reading);
+    const std::vector<std::string> status = overlay_status_lines(reading, times);
     std::vector<std::string> cues;
     for (const std::string& cue : reading.cues) {
         cues.push_back(cut_to_fit(cue));

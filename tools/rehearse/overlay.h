@@ -20,6 +20,8 @@ public:
     int count() const { return count_; }
     // The i-th time from the oldest kept.
     float at(int i) const;
+    float mean() const;
+    float worst() const;
 
 private:
     std::array<float, frame_times_kept> ms_{};
@@ -36,7 +38,7 @@ struct OverlayReading {
 };
 
 // The overlay's lines of text, top to bottom, before the graph and the cues.
-std::vector<std::string> overlay_status_lines(const OverlayReading& reading);
+std::vector<std::string> overlay_status_lines(const OverlayReading& reading, const FrameTimes& times);
 
 // Draws the overlay into the top-left corner of `target`, in the target's own pixels: a dark box with the status
 // lines, the strip graph of frame times against the one-frame line, and the cues of this frame. `text` is the
