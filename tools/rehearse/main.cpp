@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         std::cout << "WINDOW NOT OPENED" << std::endl;
         return 1;
     }
-    display.reset();  // the window holds a connection of its own now
+    display.reset();   // the window holds a connection of its own now
     window.display();  // the window shows this empty frame while loading goes on
 
     ShowResources show;

@@ -39,12 +39,12 @@ std::string check_show_time(const std::string& text) {
 
 std::optional<int> read_rehearsal_options(int argc, const char* const* argv, RehearsalOptions& options,
                                           std::ostream& out, std::ostream& err) {
-    CLI::App app("Plays the show in a window, to be paused, scrubbed and looped with the music in step; run it "
-                 "from the repository root.",
-                 "ignite-rehearse");
+    CLI::App app(
+        "Plays the show in a window, to be paused, scrubbed and looped with the music in step; run it "
+        "from the repository root.",
+        "ignite-rehearse");
     const CLI::Validator show_time(check_show_time, "SECONDS");
-    app.add_option("--from", options.from, "start at this show time, with the music there too")
-        ->check(show_time);
+    app.add_option("--from", options.from, "start at this show time, with the music there too")->check(show_time);
     app.add_option("--to", options.to, "stop at this show time, or loop back to --from there with --loop")
         ->check(show_time);
     app.add_flag("--loop", options.loop, "play from --from to --to over and over");

@@ -7,19 +7,19 @@
 
 namespace {
 
-constexpr float margin         = 10;   // px, from the window's corner to the box, and inside the box
-constexpr float line_height    = 20;   // px
-constexpr unsigned text_size   = 16;   // px
-constexpr float graph_height   = 60;   // px
-constexpr float bar_width      = 2;    // px per frame in the graph
-constexpr float graph_width    = frame_times_kept * bar_width;
+constexpr float margin          = 10;  // px, from the window's corner to the box, and inside the box
+constexpr float line_height     = 20;  // px
+constexpr unsigned text_size    = 16;  // px
+constexpr float graph_height    = 60;  // px
+constexpr float bar_width       = 2;   // px per frame in the graph
+constexpr float graph_width     = frame_times_kept * bar_width;
 constexpr std::size_t cue_chars = 48;  // a longer cue (an end-credit line) is cut to this many characters
 
 const sf::Color box_colour(0, 0, 0, 200);
 const sf::Color text_colour(230, 230, 230);
 const sf::Color cue_colour(160, 220, 255);
-const sf::Color on_time(90, 200, 90);     // a frame within its budget
-const sf::Color late(230, 80, 60);        // a frame that took longer
+const sf::Color on_time(90, 200, 90);  // a frame within its budget
+const sf::Color late(230, 80, 60);     // a frame that took longer
 const sf::Color budget_line(255, 230, 90);
 
 std::string cut_to_fit(const std::string& cue) {
@@ -44,9 +44,9 @@ void draw_graph(sf::RenderTarget& target, const FrameTimes& times, float top) {
     const float bottom = top + graph_height;
     sf::VertexArray bars(sf::Quads);
     for (int i = 0; i < times.count(); ++i) {
-        const float ms     = times.at(i);
-        const float height = std::min(ms, graph_ceiling_ms) / graph_ceiling_ms * graph_height;
-        const float x      = left + static_cast<float>(frame_times_kept - times.count() + i) * bar_width;
+        const float ms         = times.at(i);
+        const float height     = std::min(ms, graph_ceiling_ms) / graph_ceiling_ms * graph_height;
+        const float x          = left + static_cast<float>(frame_times_kept - times.count() + i) * bar_width;
         const sf::Color colour = ms <= frame_budget_ms ? on_time : late;
         bars.append(sf::Vertex({x, bottom - height}, colour));
         bars.append(sf::Vertex({x + bar_width, bottom - height}, colour));

@@ -132,8 +132,8 @@ private:
         if (head_.paused || show_.music.getStatus() != sf::SoundSource::Playing) {
             return wall;
         }
-        const std::optional<double> music_at = music_follower_.position(
-            show_.music.getPlayingOffset().asSeconds(), steady_clock_.getElapsedTime().asSeconds());
+        const std::optional<double> music_at = music_follower_.position(show_.music.getPlayingOffset().asSeconds(),
+                                                                        steady_clock_.getElapsedTime().asSeconds());
         return music_at ? std::max(0.0, *music_at - head_.time) : 0.0;
     }
 
@@ -176,8 +176,8 @@ private:
     }
 
     void set_sounds_paused(bool paused) {
-        for (sf::SoundSource* sound : {static_cast<sf::SoundSource*>(&show_.music),
-                                       static_cast<sf::SoundSource*>(&show_.cq_sound)}) {
+        for (sf::SoundSource* sound :
+             {static_cast<sf::SoundSource*>(&show_.music), static_cast<sf::SoundSource*>(&show_.cq_sound)}) {
             if (paused && sound->getStatus() == sf::SoundSource::Playing) {
                 sound->pause();
             } else if (!paused && sound->getStatus() == sf::SoundSource::Paused) {
@@ -260,7 +260,7 @@ private:
     MusicFollower music_follower_;
     sf::Clock steady_clock_;    // the follower's clock
     sf::Clock playhead_clock_;  // real time since the playhead was last brought up to date
-    sf::Clock frame_timer_;  // real time since the last frame was presented
+    sf::Clock frame_timer_;     // real time since the last frame was presented
     std::string pending_report_;
 };
 

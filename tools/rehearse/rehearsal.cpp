@@ -13,9 +13,13 @@ constexpr double frame_seconds = 1.0 / capture_fps;
 
 // Where a playing playhead stops when it is not looping: --to while it is still ahead (or just reached), the
 // show's end once it has been passed.
-double stop_point(const Playhead& head) { return head.time <= head.stop ? head.stop : show_end_time; }
+double stop_point(const Playhead& head) {
+    return head.time <= head.stop ? head.stop : show_end_time;
+}
 
-bool at_stop_point(const Playhead& head) { return !head.loop.on && head.time >= stop_point(head); }
+bool at_stop_point(const Playhead& head) {
+    return !head.loop.on && head.time >= stop_point(head);
+}
 
 }  // namespace
 
@@ -37,7 +41,9 @@ SeekState seek_state(double seconds, SoundLengths lengths) {
     return state;
 }
 
-long frame_number(double seconds) { return std::lround(seconds * capture_fps); }
+long frame_number(double seconds) {
+    return std::lround(seconds * capture_fps);
+}
 
 void MusicFollower::place(double seconds) {
     reported_ = seconds;
@@ -56,7 +62,9 @@ std::optional<double> MusicFollower::position(double reported, double now) {
     return reported_ + std::min(now - seen_at_, longest_music_step);
 }
 
-double clamp_to_show(double seconds) { return std::clamp(seconds, 0.0, static_cast<double>(show_end_time)); }
+double clamp_to_show(double seconds) {
+    return std::clamp(seconds, 0.0, static_cast<double>(show_end_time));
+}
 
 Playhead start_playhead(double start, double stop, bool loop, bool paused) {
     return Playhead{start, paused, start, stop, Loop{start, stop, loop}};

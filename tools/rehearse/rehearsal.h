@@ -60,10 +60,10 @@ struct Loop {
 };
 
 struct Playhead {
-    double time;    // seconds of show time of the frame on screen
+    double time;  // seconds of show time of the frame on screen
     bool paused;
-    double start;   // where the rehearsal began (--from), where Home goes back to
-    double stop;    // where playing stops when not looping (--to)
+    double start;  // where the rehearsal began (--from), where Home goes back to
+    double stop;   // where playing stops when not looping (--to)
     Loop loop;
 };
 

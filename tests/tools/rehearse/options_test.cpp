@@ -43,8 +43,7 @@ TEST(RehearsalOptions, TakeAStretchToLoopAndTheFlags) {
     EXPECT_FALSE(outcome.status.has_value()) << outcome.err;
     EXPECT_EQ(outcome.options.from, 110.0);
     EXPECT_EQ(outcome.options.to, 118.5);
-    EXPECT_TRUE(outcome.options.loop && outcome.options.fullscreen && outcome.options.paused &&
-                outcome.options.report);
+    EXPECT_TRUE(outcome.options.loop && outcome.options.fullscreen && outcome.options.paused && outcome.options.report);
     EXPECT_EQ(outcome.err, "");
 }
 

@@ -42,10 +42,10 @@ TEST(OverlayStatus, ShowsTimeFrameLoopSoundsAndFrameTimes) {
         "frames 20.0 ms mean, 30.0 ms worst (line: 16.7 ms)",
     };
     EXPECT_EQ(overlay_status_lines(reading, times), expected);
-    reading.head.paused  = false;
-    reading.head.loop.on = false;
-    reading.music_at     = 116.75;
-    reading.cq_offset    = std::nullopt;
+    reading.head.paused                  = false;
+    reading.head.loop.on                 = false;
+    reading.music_at                     = 116.75;
+    reading.cq_offset                    = std::nullopt;
     const std::vector<std::string> lines = overlay_status_lines(reading, times);
     EXPECT_EQ(lines[0], "116.758 s   frame 7005   playing");
     EXPECT_EQ(lines[1], "loop 110.000 - 118.000  off");

@@ -18,13 +18,15 @@ constexpr double one_frame = 1.0 / 60;
 
 struct StateCase {
     double seconds;
-    int angle_drawn;                   // the spin angle the bars and the dial read in that frame
+    int angle_drawn;  // the spin angle the bars and the dial read in that frame
     bool cq_played;
-    std::optional<double> cq_offset;   // seconds into the radio call
-    std::optional<double> music_at;    // seconds into the music
+    std::optional<double> cq_offset;  // seconds into the radio call
+    std::optional<double> music_at;   // seconds into the music
 };
 
-void PrintTo(const StateCase& c, std::ostream* out) { *out << c.seconds << " s"; }
+void PrintTo(const StateCase& c, std::ostream* out) {
+    *out << c.seconds << " s";
+}
 
 class StateAtTime : public ::testing::TestWithParam<StateCase> {};
 
@@ -47,13 +49,13 @@ TEST_P(StateAtTime, IsWhatTheLiveShowHoldsThen) {
 INSTANTIATE_TEST_SUITE_P(
     Times, StateAtTime,
     ::testing::Values(StateCase{0.0, 1, false, std::nullopt, 0.0},
-                      StateCase{5.99, 0, false, std::nullopt, 5.99},         // frame 359: the angle wraps to 0
-                      StateCase{22.5, 271, false, std::nullopt, 22.5},       // frame 1350
-                      StateCase{142.99, 300, false, std::nullopt, 142.99},   // the call has not started yet
-                      StateCase{143.0, 301, true, 0.0, 143.0},               // the frame that starts the call
-                      StateCase{145.5, 91, true, 2.5, 145.5},                // inside the call
-                      StateCase{152.5, 151, true, 9.5, 152.5},               // past its window, still sounding
-                      StateCase{153.5, 211, true, std::nullopt, 153.5},       // the call is over
+                      StateCase{5.99, 0, false, std::nullopt, 5.99},        // frame 359: the angle wraps to 0
+                      StateCase{22.5, 271, false, std::nullopt, 22.5},      // frame 1350
+                      StateCase{142.99, 300, false, std::nullopt, 142.99},  // the call has not started yet
+                      StateCase{143.0, 301, true, 0.0, 143.0},              // the frame that starts the call
+                      StateCase{145.5, 91, true, 2.5, 145.5},               // inside the call
+                      StateCase{152.5, 151, true, 9.5, 152.5},              // past its window, still sounding
+                      StateCase{153.5, 211, true, std::nullopt, 153.5},     // the call is over
                       StateCase{172.0, 241, true, std::nullopt, 172.0}));
 
 TEST(StateAtTime, HasNoMusicPastTheMusicsEnd) {

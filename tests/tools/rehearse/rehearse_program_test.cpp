@@ -1,9 +1,9 @@
 // Runs the real rehearsal player on virtual screens and drives it with key presses (xdotool): what its state
 // lines say after seeks, steps, pauses and loops, and what reaches the screen, against the capture tool's frames.
 
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,7 +20,6 @@ namespace {
 
 const std::string title   = "Ignite Vovev rehearsal";
 const char* const xdotool = "/usr/bin/xdotool";
-constexpr double one_frame = 1.0 / 60;
 
 // One state line of --report.
 struct Report {
@@ -53,9 +52,8 @@ public:
         const Report start = next("start", 30);
         EXPECT_EQ(start.what, "start");
         // Key presses from the test's fake keyboard go to the window with the input focus.
-        const ProgramResult focus =
-            run_program({xdotool, "search", "--sync", "--name", title, "windowfocus", "--sync"}, show.dir(), 10,
-                        {screen.environment()});
+        const ProgramResult focus = run_program({xdotool, "search", "--sync", "--name", title, "windowfocus", "--sync"},
+                                                show.dir(), 10, {screen.environment()});
         EXPECT_EQ(focus.exit_status, 0) << focus.err;
     }
 
@@ -106,17 +104,18 @@ private:
     ChildProcess child_;
 };
 
-void wait_seconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+void wait_seconds(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
-// Pixels of `a` inside `area` that differ from `b` at (x - area.left + b_left, y - area.top + b_top) by more
-// than `tolerance` in some channel.
-long differing_pixels(const sf::Image& a, const sf::Image& b, sf::IntRect area, sf::Vector2i b_offset = {0, 0},
-                      int tolerance = 8) {
-    long count = 0;
+// Pixels of `a` inside `area` that differ from the same pixel of `b` by more than a small tolerance in some channel.
+long differing_pixels(const sf::Image& a, const sf::Image& b, sf::IntRect area) {
+    constexpr int tolerance = 8;
+    long count              = 0;
     for (int y = area.top; y < area.top + area.height; ++y) {
         for (int x = area.left; x < area.left + area.width; ++x) {
             const sf::Color p = a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-            const sf::Color q = b.getPixel(static_cast<unsigned>(x + b_offset.x), static_cast<unsigned>(y + b_offset.y));
+            const sf::Color q = b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
             if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance) {
                 ++count;
             }
@@ -144,9 +143,8 @@ TEST(RehearsePlayer, SeeksStepsAndPausesWithTheMusicInStep) {
         long frame;  // the frame the playhead is on afterwards, at 60 frames per second
     };
     const KeyCase seeks[] = {
-        {"Right", 65 * 60},      {"shift+Left", 64 * 60}, {"period", 64 * 60 + 1},
-        {"comma", 64 * 60},      {"comma", 64 * 60 - 1},  {"Left", 59 * 60 - 1},
-        {"shift+Right", 60 * 60 - 1}, {"Home", 60 * 60},
+        {"Right", 65 * 60},     {"shift+Left", 64 * 60}, {"period", 64 * 60 + 1},      {"comma", 64 * 60},
+        {"comma", 64 * 60 - 1}, {"Left", 59 * 60 - 1},   {"shift+Right", 60 * 60 - 1}, {"Home", 60 * 60},
     };
     for (const KeyCase& c : seeks) {
         const Report report = player.press(c.key);
