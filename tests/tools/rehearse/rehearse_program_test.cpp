@@ -220,6 +220,23 @@ TEST(RehearsePlayer, LoopsOverAStretchWithTheMusicAndStopsAtToWithout) {
     }
 }
 
+TEST(RehearsePlayer, SoundsTheRadioCallFromInsideItAfterASeek) {
+    VirtualScreen screen(1280, 720);
+    ScratchShow show;
+    Player player(screen, show, {"--from", "145", "--paused"});
+    // The call starts with the end credits at 143 s, so at 145 s it is 2 s in.
+    const Report start = player.press("o");
+    EXPECT_NEAR(start.cq, 2.0, 0.001);
+    EXPECT_EQ(player.press("Left").cq, -1.0) << "before 143 s the call has not started";
+    EXPECT_NEAR(player.press("Right").cq, 2.0, 0.001);
+    player.press("space");
+    wait_seconds(0.5);
+    const Report playing = player.press("o");
+    EXPECT_NEAR(playing.cq, playing.time - 143.0, 0.05) << "the call runs with the show";
+    EXPECT_NEAR(playing.music, playing.time, 0.03);
+    EXPECT_EQ(player.quit().exit_status, 0);
+}
+
 TEST(RehearsePlayer, ShowsTheCaptureToolsFrameAtASeekedPausedTime) {
     VirtualScreen screen(1920, 1080);
     ScratchShow show;
