@@ -90,8 +90,7 @@ struct BenchShow {
                               std::filesystem::exists("filez/IGNITION_VAVAR-fine.ogg") &&
                               load_show(resources, quiet) == StartupOutcome::ready;
         if (!complete) {
-            std::unique_ptr<ModelStore> made = make_model_store(quiet);
-            resources.models                 = made.release();  // lives until the process ends, as the show's
+            resources.models = make_model_store(quiet);
         }
         if (resources.models->multi.faces.count() == 0) {
             make_stand_in(resources.models->multi);

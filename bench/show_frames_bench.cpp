@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "frame_plan.h"
 #include "shell/frame_loop.h"
 #include "shell/show.h"
@@ -314,25 +315,27 @@ void print_seconds(const std::vector<FrameCost>& costs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    set_up_heap();  // as the show does before it loads anything
+    CLI::App app("Time every k-th frame of the show, offscreen, block by block", "show_frames_bench");
+    set_up_command_line(app);
     int every   = 1;
     double from = 0;
     double to   = show_end_time;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--every") == 0) {
-            every = std::atoi(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--from") == 0) {
-            from = std::atof(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--to") == 0) {
-            to = std::atof(argv[i + 1]);
-        } else {
-            every = 0;
+    take_whole_number(app.add_option("--every", every, "Measure every k-th frame of a 60 fps run"), 1,
+                      static_cast<int>(show_end_time) * fps)
+        ->type_name("K")
+        ->capture_default_str();
+    take_seconds(app.add_option("--from", from, "Show time of the first frame"), 0, show_end_time)
+        ->capture_default_str();
+    take_seconds(app.add_option("--to", to, "Show time of the last frame"), 0, show_end_time)->capture_default_str();
+    app.callback([&] {
+        if (to < from) {
+            throw CLI::ValidationError("--to", "must not come before --from");
         }
+    });
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
     }
-    if (every < 1 || argc % 2 == 0 || to < from) {
-        std::cerr << "usage: show_frames_bench [--every K] [--from S] [--to S]" << std::endl;
-        return 2;
-    }
+    set_up_heap();  // as the show does before it loads anything
     // The live loop's last frame is the first at or past the end time.
     const long last = std::min(static_cast<long>(to * fps), static_cast<long>(show_end_time) * fps);
     std::vector<FrameCost> costs;

@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -36,6 +35,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "command_line.h"
 #include "engine3d/model_store.h"
 
 extern char** environ;
@@ -286,22 +286,18 @@ void print_store() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: show_run_bench PATH/TO/ignite [--starts N] [--whole-run]" << std::endl;
-        return 2;
-    }
-    const std::string program = argv[1];
-    int starts                = 5;
-    bool whole_run            = false;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--starts") == 0 && i + 1 < argc) {
-            starts = std::max(1, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--whole-run") == 0) {
-            whole_run = true;
-        } else {
-            std::cerr << "show_run_bench: unknown option " << argv[i] << std::endl;
-            return 2;
-        }
+    CLI::App app("Time the show's start-up, and measure its memory and its model store", "show_run_bench");
+    set_up_command_line(app);
+    std::string program;
+    int starts     = 5;
+    bool whole_run = false;
+    app.add_option("PROGRAM", program, "The show's program, PATH/TO/ignite")->required()->check(CLI::ExistingFile);
+    take_whole_number(app.add_option("--starts", starts, "How many times to start the show"), 1, 100)
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_flag("--whole-run", whole_run, "Also play the show once to its end, for its peak resident memory");
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
     }
     print_startup(program, starts);
     if (whole_run) {

@@ -168,10 +168,6 @@ std::unique_ptr<ModelStore> make_model_store(std::ostream& out, std::size_t memo
     return store;
 }
 
-ModelStore* allocate_model_store(std::ostream& out) {
-    return make_model_store(out).release();
-}
-
 void load_show_models(ModelStore& store, std::ostream& out) {
     for (const ShowModel& show_model : show_models) {
         load_model(show_model.base_path, store.*show_model.model, out);

@@ -33,9 +33,6 @@ bool allocate_model(Model& model, int capacity, int material_capacity, StoreMemo
 // On a failed allocation it writes that allocation's message line to `out` and returns null.
 std::unique_ptr<ModelStore> make_model_store(std::ostream& out, std::size_t memory_limit = StoreMemory::unlimited);
 
-// The show's store: made as above and never released. Null after writing the message of a failed allocation;
-// the caller then ends the process at once.
-ModelStore* allocate_model_store(std::ostream& out);
 
 // Reads the ten show models into the store, in reading order. A model file that is malformed is reported on
 // `out` with one line and leaves its model empty; a missing one leaves it empty without a word.

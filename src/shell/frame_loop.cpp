@@ -3,6 +3,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "shell/startup_trace.h"
+#include "shell/stop_signals.h"
 
 void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state) {
     bool first_frame = true;
@@ -21,7 +22,7 @@ void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowA
             mark_startup_step("first_frame");
             first_frame = false;
         }
-        if (show_has_ended(show_time, window)) {
+        if (show_has_ended(show_time, window) || caught_stop_signal() != 0) {
             return;
         }
     }

@@ -17,5 +17,6 @@ bool show_has_ended(float show_time, Window& window) {
     return !window.isOpen();
 }
 
-// Runs frames until the show's end time has been presented or the window has been closed.
+// Runs frames until the show's end time has been presented, the window has been closed or a stop signal has
+// arrived.
 void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state);

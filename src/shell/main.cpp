@@ -11,9 +11,11 @@
 #include "shell/screen_fit.h"
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
+#include "shell/stop_signals.h"
 
-int main() {
-    mark_startup_step("main");
+namespace {
+
+int play_show() {
     std::optional<DisplayConnection> display(std::in_place);
     if (display->problem()) {
         std::cout << "NO DISPLAY: " << *display->problem() << std::endl;
@@ -49,8 +51,19 @@ int main() {
     ShowAssets assets = show_assets(show);
     sf::Clock show_clock;
     show.music.play();
-    if (window.isOpen()) {
+    if (window.isOpen() && caught_stop_signal() == 0) {
         run_frame_loop(window, show_clock, assets, state);
     }
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    mark_startup_step("main");
+    catch_stop_signals();
+    const int status = play_show();
+    mark_released();  // everything the show made has been let go
+    end_by_caught_signal();
+    return status;
 }

@@ -22,9 +22,14 @@ struct ShowState {
     bool cq_played = false;  // set when the radio call has been started
 };
 
+// What a block draws, so that a frame can be drawn with some layers left out (the text left off to see what lies
+// under the lines, for one).
+enum class Layer { pictures, objects, effects, text };
+
 // One block of the show's script: everything of one layer that may draw at `show_time`.
 struct TimelineBlock {
     const char* name;
+    Layer layer;
     void (*run)(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time);
 };
 

@@ -6,16 +6,18 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <iosfwd>
+#include <memory>
 
+#include "engine3d/model_store.h"
 #include "shell/show.h"
 #include "sprites/picture_catalogue.h"
 
 // Everything the show loads after its window, as members in creation order, so that they are released in
-// reverse order of creation. The model store is not among them: it lives until the process ends.
+// reverse order of creation, the model store with the rest.
 struct ShowResources {
     sf::SoundBuffer cq_buffer;
     sf::Sound cq_sound;
-    ModelStore* models = nullptr;
+    std::unique_ptr<ModelStore> models;
     sf::Font show_font;
     sf::Text dial_text;
     PictureCatalogue pictures;

@@ -13,6 +13,12 @@ std::FILE* open_trace() {
     return path == nullptr ? nullptr : std::fopen(path, "a");
 }
 
+void write_mark(std::FILE* trace, const char* step) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(trace, "%s %lld.%09ld\n", step, static_cast<long long>(now.tv_sec), now.tv_nsec);
+}
+
 }  // namespace
 
 void mark_startup_step(const char* step) {
@@ -20,13 +26,18 @@ void mark_startup_step(const char* step) {
     if (trace == nullptr) {
         return;
     }
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(trace, "%s %lld.%09ld\n", step, static_cast<long long>(now.tv_sec), now.tv_nsec);
+    write_mark(trace, step);
     if (std::strcmp(step, "first_frame") == 0) {
         std::fclose(trace);
         trace = nullptr;
     } else {
         std::fflush(trace);
+    }
+}
+
+void mark_released() {
+    if (std::FILE* trace = open_trace()) {
+        write_mark(trace, "released");
+        std::fclose(trace);
     }
 }

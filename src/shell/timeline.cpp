@@ -10,27 +10,27 @@
 
 // clang-format off
 const TimelineBlock timeline_blocks[7] = {
-    {"A sprites", [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
+    {"A sprites", Layer::pictures, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
          draw_sprite_schedule(target, show.pictures, show_time);
      }},
-    {"B objects", [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
+    {"B objects", Layer::objects, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
          run_object_scenes(target, show.models, show.pictures, show_time);
      }},
     // The spin angle steps in every frame, whatever the time, before the bars and the dial read it.
-    {"angle step", [](sf::RenderTarget&, ShowAssets&, ShowState& state, float) {
+    {"angle step", Layer::effects, [](sf::RenderTarget&, ShowAssets&, ShowState& state, float) {
          state.spin_angle = step_spin_angle(state.spin_angle);
      }},
-    {"D bars", [](sf::RenderTarget& target, ShowAssets&, ShowState& state, float show_time) {
+    {"D bars", Layer::effects, [](sf::RenderTarget& target, ShowAssets&, ShowState& state, float show_time) {
          draw_bars(target, state.spin_angle, show_time);
      }},
-    {"E dial", [](sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
+    {"E dial", Layer::effects, [](sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
          draw_dial_calls(target, show.pictures.sprite_spectrum, show.pictures.texture_spectrum, show.dial_text,
                          state.spin_angle, show_time);
      }},
-    {"F words", [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
+    {"F words", Layer::text, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
          draw_title_and_beat_words(target, show.caption_text, show_time);
      }},
-    {"G credits", [](sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
+    {"G credits", Layer::text, [](sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
          draw_end_credits(target, show.caption_text, show_time, state.cq_played, show.play_cq);
      }},
 };

@@ -63,23 +63,6 @@ bool all_black(const sf::Image& image, sf::IntRect area) {
     return true;
 }
 
-// Monotonic seconds of the show's first frame, from its start-up trace, once it is there.
-double wait_for_first_frame(const std::string& trace, double timeout_s) {
-    const double deadline = monotonic_seconds() + timeout_s;
-    while (monotonic_seconds() < deadline) {
-        std::ifstream in(trace);
-        std::string step;
-        double when = 0;
-        while (in >> step >> when) {
-            if (step == "first_frame") {
-                return when;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-}
-
 struct ScreenCase {
     unsigned width, height;
     double scale;                // screen pixels per show pixel

@@ -1,8 +1,13 @@
-// The capture tool: its argument errors, and a frame rendered through the show's own start-up and timeline.
+// The capture tool: its command line, its manual page, and a frame rendered through the show's own start-up and
+// timeline.
 
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,31 +19,146 @@ namespace {
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
+    std::string problem;  // what its one line says between the program's name and the help it points at
+    std::string command;  // the command whose help it points at
 };
 
+// clang-format off
 const UsageCase usage_cases[] = {
-    {"no mode", {}},
-    {"unknown mode", {"film"}},
-    {"no --at", {"frame", "--out", "x.png"}},
-    {"no --out", {"frame", "--at", "3"}},
-    {"--at not a number", {"frame", "--at", "soon", "--out", "x.png"}},
-    {"--at with trailing junk", {"frame", "--at", "3s", "--out", "x.png"}},
-    {"negative --at", {"frame", "--at", "-1", "--out", "x.png"}},
-    {"--angle out of range", {"frame", "--at", "3", "--angle", "360", "--out", "x.png"}},
-    {"--angle not whole", {"frame", "--at", "3", "--angle", "1.5", "--out", "x.png"}},
-    {"option without value", {"frame", "--at"}},
-    {"unknown option", {"frame", "--at", "3", "--out", "x.png", "--fast", "1"}},
+    {"no mode",              {},                            "a subcommand is required",     "ignite-capture"},
+    {"unknown mode",         {"film"},                      "unknown subcommand \"film\"",  "ignite-capture"},
+    {"no --at",              {"frame", "--out", "x.png"},   "--at is required",             "ignite-capture frame"},
+    {"no --out",             {"frame", "--at", "3"},        "--out is required",            "ignite-capture frame"},
+    {"option without value", {"frame", "--at"},             "--at: 1 required SECONDS missing", "ignite-capture frame"},
+    {"--at not a number",       {"frame", "--at", "soon", "--out", "x.png"},
+     "--at: \"soon\" is not a number of seconds from 0 to 172", "ignite-capture frame"},
+    {"--at with trailing junk", {"frame", "--at", "3s", "--out", "x.png"},
+     "--at: \"3s\" is not a number of seconds from 0 to 172", "ignite-capture frame"},
+    {"negative --at",           {"frame", "--at", "-1", "--out", "x.png"},
+     "--at: \"-1\" is not a number of seconds from 0 to 172", "ignite-capture frame"},
+    {"--at past the show's end", {"frame", "--at", "172.01", "--out", "x.png"},
+     "--at: \"172.01\" is not a number of seconds from 0 to 172", "ignite-capture frame"},
+    {"--at= out of range",      {"frame", "--at=500", "--out=x.png"},
+     "--at: \"500\" is not a number of seconds from 0 to 172", "ignite-capture frame"},
+    {"--angle out of range",    {"frame", "--at", "3", "--angle", "360", "--out", "x.png"},
+     "--angle: \"360\" is not a whole number from 0 to 359", "ignite-capture frame"},
+    {"--angle not whole",       {"frame", "--at", "3", "--angle", "1.5", "--out", "x.png"},
+     "--angle: \"1.5\" is not a whole number from 0 to 359", "ignite-capture frame"},
+    {"unknown option",          {"frame", "--at", "3", "--out", "x.png", "--fast", "1"},
+     "unexpected \"--fast 1\"", "ignite-capture frame"},
+    {"another subcommand's option", {"sheet", "--out", "x.png", "--at", "3"},
+     "unexpected \"--at 3\"", "ignite-capture sheet"},
+    {"--fps out of range",      {"video", "--out", "x.mp4", "--fps", "0"},
+     "--fps: \"0\" is not a whole number from 1 to 240", "ignite-capture video"},
+    {"--crf= out of range",     {"video", "--out", "x.mp4", "--crf=52"},
+     "--crf: \"52\" is not a whole number from 0 to 51", "ignite-capture video"},
+    {"--to before --from",      {"video", "--out", "x.mp4", "--from", "10", "--to", "9.5"},
+     "--to: must not come before --from", "ignite-capture video"},
+    {"--every too short",       {"sheet", "--out", "x.png", "--every", "0.4"},
+     "--every: \"0.4\" is not a number of seconds from 0.5 to 172", "ignite-capture sheet"},
 };
+// clang-format on
+
+ProgramResult capture(const ScratchShow& show, const std::vector<std::string>& args, double timeout,
+                      const std::vector<std::string>& env = {}) {
+    std::vector<std::string> argv{IGNITE_CAPTURE_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, show.dir(), timeout, env);
+}
 
 TEST(CaptureTool, BadArgumentsGetAUsageErrorAndStatus2) {
     ScratchShow show;
     for (const UsageCase& c : usage_cases) {
-        std::vector<std::string> argv{IGNITE_CAPTURE_BINARY};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const ProgramResult result = run_program(argv, show.dir(), 30);
+        const ProgramResult result = capture(show, c.args, 30);
         EXPECT_EQ(result.exit_status, 2) << c.name;
         EXPECT_EQ(result.out, "") << c.name;  // the usage line goes to the error stream
+        EXPECT_EQ(result.err, "ignite-capture: " + c.problem + " (see " + c.command + " --help)\n") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(show.dir() + "/x.png")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(show.dir() + "/x.mp4")) << c.name;
     }
+}
+
+struct AnswerCase {
+    std::vector<std::string> args;
+    std::vector<std::string> mentions;  // pieces of text the answer holds, each on a line of its own
+};
+
+const AnswerCase help_cases[] = {
+    {{"--help"}, {"\nUsage: ignite-capture [OPTIONS] SUBCOMMAND\n", "\n  frame ", "\n  video ", "\n  sheet "}},
+    {{"-h"}, {"\nUsage: ignite-capture [OPTIONS] SUBCOMMAND\n", "\n  frame ", "\n  video ", "\n  sheet "}},
+    {{"frame", "--help"},
+     {"\nUsage: ignite-capture frame [OPTIONS]\n", "\n  --at SECONDS REQUIRED ", "\n  --angle DEG "}},
+    {{"video", "--help"},
+     {"\nUsage: ignite-capture video [OPTIONS]\n", "\n  --fps FPS=60 ", "\n  --from SECONDS=0 ",
+      "\n  --to SECONDS=172 ", "\n  --crf N=20 "}},
+    {{"sheet", "--help"}, {"\nUsage: ignite-capture sheet [OPTIONS]\n", "\n  --every SECONDS=4 "}},
+    {{"--help-all"},
+     {"\nignite-capture frame [OPTIONS]:\n  --at ", "\nignite-capture video [OPTIONS]:\n  --out ",
+      "\nignite-capture sheet [OPTIONS]:\n  --out "}},
+};
+
+// The help goes to the standard output with status 0 before anything is loaded, so it needs neither a display
+// nor the show's files (help2man runs it that way at build time).
+TEST(CaptureTool, AnswersHelpForTheProgramAndEachSubcommand) {
+    ScratchShow show;
+    show.remove_asset("IGNITION_VAVAR-fine.ogg");
+    for (const AnswerCase& c : help_cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args.back() : ""));
+        const ProgramResult result = capture(show, c.args, 30, {"DISPLAY="});
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        for (const std::string& piece : c.mentions) {
+            EXPECT_NE(result.out.find(piece), std::string::npos) << piece << " in\n" << result.out;
+        }
+    }
+}
+
+TEST(CaptureTool, AnswersItsVersion) {
+    ScratchShow show;
+    const ProgramResult result = capture(show, {"--version"}, 30);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, "ignite-capture " IGNITE_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+}
+
+// --name=value reads as --name value, and a whole number written "90.0" as 90: the two command lines draw
+// the same frame.
+TEST(CaptureTool, BothOptionFormsDrawTheSameFrame) {
+    ScratchShow show;
+    const ProgramResult joined = capture(show, {"frame", "--at=30", "--angle=90.0", "--out=joined.png"}, 60);
+    ASSERT_EQ(joined.exit_status, 0) << joined.err;
+    const ProgramResult apart = capture(show, {"frame", "--angle", "90", "--out", "apart.png", "--at", "30"}, 60);
+    ASSERT_EQ(apart.exit_status, 0) << apart.err;
+    sf::Image a, b;
+    ASSERT_TRUE(a.loadFromFile(show.dir() + "/joined.png"));
+    ASSERT_TRUE(b.loadFromFile(show.dir() + "/apart.png"));
+    ASSERT_EQ(a.getSize(), sf::Vector2u(1920, 1080));
+    ASSERT_EQ(b.getSize(), a.getSize());
+    EXPECT_TRUE(std::equal(a.getPixelsPtr(), a.getPixelsPtr() + 1920 * 1080 * 4, b.getPixelsPtr()));
+    // 30 s is inside the show: the frame is not all black, so the comparison could tell two frames apart.
+    bool lit = false;
+    for (std::size_t i = 0; i < 1920u * 1080u * 4 && !lit; ++i) {
+        lit = i % 4 != 3 && a.getPixelsPtr()[i] != 0;
+    }
+    EXPECT_TRUE(lit);
+}
+
+// help2man makes the manual page from --help-all at build time; each subcommand becomes a subsection with
+// its options, and the version stands in the page's footer.
+TEST(CaptureTool, ManualPageHasEverySubcommandsOptions) {
+#ifdef IGNITE_CAPTURE_MAN_PAGE
+    std::ifstream in(IGNITE_CAPTURE_MAN_PAGE);
+    ASSERT_TRUE(in) << IGNITE_CAPTURE_MAN_PAGE;
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* piece :
+         {".TH IGNITE-CAPTURE \"1\"", "\"ignite-capture " IGNITE_VERSION "\"",
+          ".SS \"ignite-capture frame [OPTIONS]:\"", ".SS \"ignite-capture video [OPTIONS]:\"",
+          ".SS \"ignite-capture sheet [OPTIONS]:\"", "\\fB\\-\\-every\\fR", ".SH ENVIRONMENT", ".SH FILES"}) {
+        EXPECT_NE(page.find(piece), std::string::npos) << piece;
+    }
+#else
+    GTEST_SKIP() << "help2man is not installed, so there is no manual page";
+#endif
 }
 
 TEST(CaptureTool, FailedLoadGivesTheShowsMessageAndStatus) {
@@ -50,6 +170,39 @@ TEST(CaptureTool, FailedLoadGivesTheShowsMessageAndStatus) {
     EXPECT_EQ(result.out, "NOT LOADED\n");
 }
 
+// Where it cannot render, it says why in one line and ends with status 1, writing nothing.
+TEST(CaptureTool, NowhereToRenderFromSaysWhyWithStatus1) {
+    ScratchShow show;
+    ScratchShow no_assets;
+    std::filesystem::remove_all(no_assets.assets_dir());
+    const struct {
+        const ScratchShow& where;
+        std::string display;  // the DISPLAY entry; "DISPLAY=" unsets it
+        std::string line;
+    } cases[] = {
+        {show, "DISPLAY=", "ignite-capture: no display to render on: DISPLAY is not set (xvfb-run -a ignite-capture "
+                           "... gives it one)\n"},
+        {no_assets, "DISPLAY=" + std::string(std::getenv("DISPLAY")),
+         "ignite-capture: no filez/ folder here, and no installed show beside the program\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ProgramResult result = capture(c.where, {"frame", "--at", "30", "--out", "frame.png"}, 30, {c.display});
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, c.line);
+        EXPECT_FALSE(std::filesystem::exists(c.where.dir() + "/frame.png"));
+    }
+}
+
+// An output path stays where the user meant it: relative to the folder the tool was run in.
+TEST(CaptureTool, WritesARelativeOutputPathUnderTheFolderItWasRunIn) {
+    ScratchShow show;
+    std::filesystem::create_directory(show.dir() + "/shots");
+    const ProgramResult result = capture(show, {"frame", "--at", "30", "--out", "shots/frame.png"}, 60);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(show.dir() + "/shots/frame.png"));
+}
+
 TEST(CaptureTool, FrameBeforeTheFirstWordIsBlack) {
     ScratchShow show;
     const ProgramResult result =
@@ -59,7 +212,7 @@ TEST(CaptureTool, FrameBeforeTheFirstWordIsBlack) {
     ASSERT_TRUE(frame.loadFromFile(show.dir() + "/frame.png"));
     ASSERT_EQ(frame.getSize(), sf::Vector2u(1920, 1080));
     const sf::Uint8* pixels = frame.getPixelsPtr();
-    int lit = 0;
+    int lit                 = 0;
     for (std::size_t i = 0; i < 1920u * 1080u; ++i) {
         lit += pixels[4 * i] != 0 || pixels[4 * i + 1] != 0 || pixels[4 * i + 2] != 0;
     }

@@ -64,9 +64,9 @@ const ExpectedFrame expected_frames[] = {
     {120,    "a752d18ec6452b9e0fb156042ac7609398ac6bb417adb92d2d1b1b76a1090a9e", "the tree with the note on the music"},
     {136,    "06b1c86a4ff9eaed9e2250d57c8238607a82beeebfa7bc1f707ce5df29c9a44a", "the first half-size picture dropping in"},
     {138.5,  "00abda09964fc9e09bfc98717fa89be436dc4c90cabc3ccafbb11ce10281043b", "both half-size pictures, 1988 and 2020"},
-    {144,    "b54534f9e14303f0e605c280ef5c3dcadcfb17a568678e4c615682105d8cb81b", "the closing picture, the end object and the first credits"},
-    {150,    "16cfd4f775141059b604c559a472cfde49c2057afe6d083c6bbdd1ab3be573a5", "the end object and every credit line"},
-    {160,    "eb7bfc986a24b781eb704d8df7d4ddccfd34b2a60ac227b554b3fb73728aeb92", "late in the end credits"},
+    {144,    "9905880c29e10dfa5ea9d54aa0e1158e65caec470d72e0417279379fcdb49380", "the closing picture, the end object and the first credits"},
+    {150,    "690dd5ae1f82afd66f991dfe2df9c781c15109ea6d677e7e21b7e707a557706b", "the end object and every credit line"},
+    {160,    "9c28e2fb4376df5de40af9f2e8b61a681a64fe58d2b49b74b502d6728a315791", "late in the end credits"},
     {166,    "575b7d160f979f85aed53d4ab783352269fac7b21cebc5a9f0529a4688a4db99", "the closing line"},
     {171,    "d7489c5f92e95426f405806b89a221d798c8dd31992b20de26caf7a97789fc99", "the last second: black"},
 };

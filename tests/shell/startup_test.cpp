@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <set>
 #include <string>
@@ -128,6 +131,43 @@ TEST(FrameLoop, CloseRequestAFewSecondsInEndsTheShowPromptlyWithStatus0) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_LT(monotonic_seconds() - requested, 3.0);
+}
+
+// INT, TERM and HUP end the show like a close request, after the frame being drawn and with everything released,
+// and then by the same signal, at once, with no core.
+TEST(FrameLoop, StopSignalsEndTheShowPromptlyByTheSameSignal) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        ScratchShow show;
+        const std::string trace = show.dir() + "/trace";
+        ChildProcess child({show.own_program()}, show.dir(), {"IGNITE_STARTUP_TRACE=" + trace});
+        ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double sent = monotonic_seconds();
+        kill(child.pid(), signal_number);
+        const ProgramResult result = child.wait(30);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.end_signal, signal_number);
+        EXPECT_FALSE(result.core_dumped);
+        EXPECT_EQ(result.out, "");
+        EXPECT_LT(monotonic_seconds() - sent, 3.0);
+        EXPECT_GT(wait_for_trace_step(trace, "released", 0), 0) << "ended without releasing what it made";
+    }
+}
+
+// A stop signal during loading lets the loading finish, skips the frames and ends the same way.
+TEST(StartUp, StopSignalWhileLoadingEndsWithoutAFrame) {
+    ScratchShow show;
+    const std::string trace = show.dir() + "/trace";
+    ChildProcess child({show.own_program()}, show.dir(), {"IGNITE_STARTUP_TRACE=" + trace});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(child.pid(), SIGTERM);
+    const ProgramResult result = child.wait(30);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.end_signal, SIGTERM);
+    EXPECT_EQ(result.out, "");
+    EXPECT_LT(wait_for_first_frame(trace, 0), 0) << "a frame was drawn after the signal";
+    EXPECT_GT(wait_for_trace_step(trace, "released", 0), 0) << "ended without releasing what it made";
 }
 
 }  // namespace

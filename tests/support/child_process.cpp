@@ -115,6 +115,9 @@ ProgramResult ChildProcess::wait(double timeout_seconds) {
             if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP)) != 0) {
                 const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
                 if (got > 0) {
+                    if (i == 0 && result.first_out < 0) {
+                        result.first_out = monotonic_seconds() - started_;
+                    }
                     texts[i]->append(buffer, static_cast<size_t>(got));
                 } else {
                     fds[i].fd = -1;  // poll passes over negative descriptors
@@ -128,6 +131,9 @@ ProgramResult ChildProcess::wait(double timeout_seconds) {
     pid_           = -1;
     if (WIFEXITED(status)) {
         result.exit_status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.end_signal  = WTERMSIG(status);
+        result.core_dumped = WCOREDUMP(status);
     }
     return result;
 }

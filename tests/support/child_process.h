@@ -9,10 +9,13 @@
 // What a finished program left behind.
 struct ProgramResult {
     int exit_status = -1;     // 0 to 255, or -1 when it was killed by a signal
+    int end_signal = 0;       // the signal that ended it, or 0
+    bool core_dumped = false;
     bool timed_out = false;   // killed because it ran past its time limit
     std::string out;          // everything it wrote to standard output
     std::string err;          // everything it wrote to its error stream
     double seconds = 0;       // wall time from start to exit
+    double first_out = -1;    // wall time from start to its first byte on standard output; -1 for none
 };
 
 // A program started in a folder of its own, with its standard output and error stream captured.

@@ -1,9 +1,13 @@
 #include "scratch_show.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
+
+#include "child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -49,4 +53,22 @@ std::string ScratchShow::own_program() const {
         fs::create_symlink(IGNITE_BINARY, link);
     }
     return link.string();
+}
+
+double wait_for_trace_step(const std::string& trace, const std::string& wanted, double timeout_s) {
+    const double deadline = monotonic_seconds() + timeout_s;
+    for (;;) {
+        std::ifstream in(trace);
+        std::string step;
+        double when = 0;
+        while (in >> step >> when) {
+            if (step == wanted) {
+                return when;
+            }
+        }
+        if (monotonic_seconds() >= deadline) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }

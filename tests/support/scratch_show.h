@@ -32,3 +32,11 @@ private:
 
 // The repository's own asset folder.
 std::string repository_assets();
+
+// Monotonic seconds of a step of the show's start-up trace, which the show writes to `trace` when
+// IGNITE_STARTUP_TRACE names it ("first_frame", or "released" at the end); -1 when the step is not marked
+// within `timeout_s`.
+double wait_for_trace_step(const std::string& trace, const std::string& step, double timeout_s);
+inline double wait_for_first_frame(const std::string& trace, double timeout_s) {
+    return wait_for_trace_step(trace, "first_frame", timeout_s);
+}

@@ -3,14 +3,18 @@
 // With NAME, only a window whose class instance is NAME counts: start each show by a link of its own name,
 // and shows running side by side on one display are told apart.
 
+// clang-format off
+#include "command_line.h"  // before Xlib, whose macros (Success among them) would rewrite CLI11's names
+// clang-format on
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,26 +57,32 @@ Window find_window(Display* display, Window parent, const char* title, const cha
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: send-close-request TITLE [SECONDS [NAME]]\n");
-        return 2;
+    CLI::App app("Ask a window to close, as a window manager's close button does", "send-close-request");
+    set_up_command_line(app);
+    std::string title, instance;
+    double limit = 10;
+    app.add_option("TITLE", title, "The title of the window")->required();
+    take_seconds(app.add_option("SECONDS", limit, "How long to wait for the window to appear"), 0)
+        ->capture_default_str();
+    app.add_option("NAME", instance, "Only a window whose class instance is NAME counts");
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
     }
-    const double limit = argc > 2 ? std::atof(argv[2]) : 10.0;
-    const char* instance = argc > 3 ? argv[3] : nullptr;
-    Display* display   = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "send-close-request: no display\n");
         return 1;
     }
     Window target = 0;
     for (double waited = 0; target == 0 && waited <= limit; waited += 0.05) {
-        target = find_window(display, DefaultRootWindow(display), argv[1], instance);
+        target = find_window(display, DefaultRootWindow(display), title.c_str(),
+                             instance.empty() ? nullptr : instance.c_str());
         if (target == 0) {
             usleep(50000);
         }
     }
     if (target == 0) {
-        std::fprintf(stderr, "send-close-request: no window titled \"%s\"\n", argv[1]);
+        std::fprintf(stderr, "send-close-request: no window titled \"%s\"\n", title.c_str());
         return 1;
     }
     XEvent event{};

@@ -4,111 +4,98 @@
 //   ignite-capture video --out FILE.mp4 [--fps 60] [--from S] [--to S] [--crf N]
 //   ignite-capture sheet --out FILE.png [--every S]
 
-#include <cmath>
+#include <filesystem>
 #include <iostream>
-#include <map>
-#include <optional>
-#include <set>
 #include <string>
 
+#include "command_line.h"
 #include "offscreen.h"
+#include "shell/display.h"
+#include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "show_folder.h"
 #include "video.h"
 
 namespace {
 
-constexpr int usage_status = 2;
+struct FrameRequest {
+    std::string out;
+    double at = 0;   // seconds of show time
+    int angle = -1;  // spin angle in degrees; -1 takes the one a steady run has at `at`
+};
 
-const char* const usage_text =
-    "usage: ignite-capture frame --at SECONDS [--angle DEG] --out FILE.png | "
-    "video --out FILE.mp4 [--fps 60] [--from S] [--to S] [--crf N] | sheet --out FILE.png [--every S]";
+// What the command line asks for: the subcommand given, and its request.
+struct CaptureCommand {
+    CLI::App* frame = nullptr;
+    CLI::App* video = nullptr;
+    CLI::App* sheet = nullptr;
+    FrameRequest frame_request;
+    VideoRequest video_request;
+    SheetRequest sheet_request;
+};
 
-int usage(const std::string& problem) {
-    std::cerr << "ignite-capture: " << problem << " (" << usage_text << ")" << std::endl;
-    return usage_status;
-}
+// The whole command line: every subcommand and option with its unit, default and check. The help texts
+// also make the manual page, so each says what the option is, in which unit, and what it defaults to.
+void describe_command_line(CLI::App& app, CaptureCommand& command) {
+    set_up_command_line(app);
+    app.set_help_all_flag("--help-all", "Print this help with every subcommand's options, and exit");
+    app.require_subcommand(1);
+    app.footer(
+        "Examples:\n"
+        "  $ ignite-capture frame --at 30 --out frame.png\n"
+        "  $ ignite-capture video --from 140 --to 150 --out end.mp4\n"
+        "  $ xvfb-run -a ignite-capture sheet --every 4 --out show.png\n"
+        "\n"
+        "Files:\n"
+        "  filez/                      The show's pictures, models, font and sound, read from under the working\n"
+        "                              directory, or else from the installed show's share/ignite/filez/\n"
+        "\n"
+        "Environment:\n"
+        "  DISPLAY                     The X display whose OpenGL renders the frames, even offscreen; xvfb-run\n"
+        "                              gives one where there is none\n"
+        "  PATH                        Where video looks for the ffmpeg program (Debian's \"ffmpeg\" package)");
 
-using Options = std::map<std::string, std::string>;
+    command.frame     = app.add_subcommand("frame", "Render one frame of the show into a 1920x1080 PNG picture");
+    FrameRequest& one = command.frame_request;
+    take_seconds(command.frame->add_option("--at", one.at, "Show time of the frame")->required(), 0, show_end_time);
+    take_whole_number(command.frame->add_option("--angle", one.angle,
+                                                "Spin angle of the bars and the dial, in degrees; by default the "
+                                                "angle a steady 60 frames-per-second run has at that time"),
+                      0, 359)
+        ->type_name("DEG");
+    command.frame->add_option("--out", one.out, "The PNG file to write")->required()->type_name("FILE.png");
 
-// Reads "--name value" pairs; returns an error text, or nothing when every option is known and has a value.
-std::optional<std::string> read_options(int argc, char** argv, const std::set<std::string>& known, Options& options) {
-    for (int i = 2; i < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (known.count(flag) == 0) {
-            return "unknown option " + flag;
+    command.video = app.add_subcommand(
+        "video", "Render the show frame by frame into an H.264 video with its AAC sound, through ffmpeg");
+    VideoRequest& film = command.video_request;
+    command.video->add_option("--out", film.out, "The MP4 file to write")->required()->type_name("FILE.mp4");
+    take_whole_number(
+        command.video->add_option("--fps", film.fps, "Frames per second; frame n shows the show at n / fps seconds"), 1,
+        240)
+        ->type_name("FPS")
+        ->capture_default_str();
+    take_seconds(command.video->add_option("--from", film.from, "Show time of the first frame"), 0, show_end_time)
+        ->capture_default_str();
+    take_seconds(command.video->add_option("--to", film.to, "Show time of the last frame"), 0, show_end_time)
+        ->capture_default_str();
+    take_whole_number(command.video->add_option("--crf", film.crf, "H.264 quality: lower is better and larger"), 0, 51)
+        ->type_name("N")
+        ->capture_default_str();
+    command.video->callback([&film] {
+        if (film.to < film.from) {
+            throw CLI::ValidationError("--to", "must not come before --from");
         }
-        if (i + 1 >= argc) {
-            return "missing value after " + flag;
-        }
-        options[flag] = argv[i + 1];
-    }
-    return std::nullopt;
+    });
+
+    command.sheet =
+        app.add_subcommand("sheet", "Render a contact sheet of the show: a labelled thumbnail every few seconds");
+    SheetRequest& thumbs = command.sheet_request;
+    command.sheet->add_option("--out", thumbs.out, "The PNG file to write")->required()->type_name("FILE.png");
+    take_seconds(command.sheet->add_option("--every", thumbs.every, "Show time between thumbnails"), 0.5, show_end_time)
+        ->capture_default_str();
 }
 
-std::optional<double> parse_number(const std::string& text) {
-    try {
-        std::size_t used   = 0;
-        const double value = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(value)) {
-            return std::nullopt;
-        }
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<int> parse_whole(const std::string& text, int low, int high) {
-    const auto value = parse_number(text);
-    if (!value || *value != std::floor(*value) || *value < low || *value > high) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
-}
-
-// Reads a number of seconds of show time, 0 or more; `error` names the option on failure.
-bool read_seconds(const Options& options, const std::string& flag, double& seconds, std::string& error) {
-    const auto found = options.find(flag);
-    if (found == options.end()) {
-        return true;
-    }
-    const auto value = parse_number(found->second);
-    if (!value || *value < 0) {
-        error = flag + " takes a number of seconds, 0 or more";
-        return false;
-    }
-    seconds = *value;
-    return true;
-}
-
-bool read_whole(const Options& options, const std::string& flag, int low, int high, int& number,
-                std::string& error) {
-    const auto found = options.find(flag);
-    if (found == options.end()) {
-        return true;
-    }
-    const auto value = parse_whole(found->second, low, high);
-    if (!value) {
-        error = flag + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-        return false;
-    }
-    number = *value;
-    return true;
-}
-
-int frame_mode(const Options& options) {
-    std::string error;
-    double at = -1;
-    int angle = -1;
-    if (!read_seconds(options, "--at", at, error) || !read_whole(options, "--angle", 0, 359, angle, error)) {
-        return usage(error);
-    }
-    if (at < 0) {
-        return usage("--at is required");
-    }
-    if (!options.count("--out")) {
-        return usage("--out is required");
-    }
+int capture_frame(const FrameRequest& request) {
     ShowResources show;
     const StartupOutcome outcome = load_show(show, std::cout);
     if (outcome != StartupOutcome::ready) {
@@ -120,69 +107,60 @@ int frame_mode(const Options& options) {
         return 1;
     }
     ShowAssets assets = show_assets(show);
-    render_frame(target, assets, frame_show_time(at), angle >= 0 ? angle : steady_spin_angle(at));
-    if (!target.getTexture().copyToImage().saveToFile(options.at("--out"))) {
-        std::cerr << "ignite-capture: cannot write " << options.at("--out") << std::endl;
+    const int angle   = request.angle >= 0 ? request.angle : steady_spin_angle(request.at);
+    render_frame(target, assets, frame_show_time(request.at), angle);
+    if (!target.getTexture().copyToImage().saveToFile(request.out)) {
+        std::cerr << "ignite-capture: cannot write " << request.out << std::endl;
         return 1;
     }
     return 0;
 }
 
-int video_mode(const Options& options) {
-    VideoRequest request;
-    std::string error;
-    if (!read_whole(options, "--fps", 1, 240, request.fps, error) ||
-        !read_seconds(options, "--from", request.from, error) || !read_seconds(options, "--to", request.to, error) ||
-        !read_whole(options, "--crf", 0, 51, request.crf, error)) {
-        return usage(error);
+// Moves into the folder whose filez/ is to be rendered, the output paths kept where the user meant them.
+bool enter_show_folder(CaptureCommand& command) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    const auto folder                = find_show_folder(here, this_program());
+    if (!folder) {
+        std::cerr << "ignite-capture: no filez/ folder here, and no installed show beside the program" << std::endl;
+        return false;
     }
-    if (!options.count("--out")) {
-        return usage("--out is required");
+    for (std::string* out : {&command.frame_request.out, &command.video_request.out, &command.sheet_request.out}) {
+        if (!out->empty()) {
+            *out = (here / *out).string();
+        }
     }
-    if (request.to < request.from) {
-        return usage("--to must not come before --from");
-    }
-    request.out = options.at("--out");
-    return capture_video(request);
-}
-
-int sheet_mode(const Options& options) {
-    SheetRequest request;
-    std::string error;
-    if (!read_seconds(options, "--every", request.every, error)) {
-        return usage(error);
-    }
-    if (request.every < 0.5) {
-        return usage("--every takes at least 0.5 seconds");
-    }
-    if (!options.count("--out")) {
-        return usage("--out is required");
-    }
-    request.out = options.at("--out");
-    return capture_sheet(request);
+    std::filesystem::current_path(*folder);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app("Render the Ignite Vovev show offscreen into pictures and a video", "ignite-capture");
+    CaptureCommand command;
+    describe_command_line(app, command);
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
+    }
+
+    // Held for the whole run: SFML aborts the process when it cannot open a display, and an X server with no
+    // client left resets itself and turns away whoever connects in that moment.
+    const DisplayConnection display;
+    if (display.problem()) {
+        std::cerr << "ignite-capture: no display to render on: " << *display.problem()
+                  << " (xvfb-run -a ignite-capture ... gives it one)" << std::endl;
+        return 1;
+    }
+    if (!enter_show_folder(command)) {
+        return 1;
+    }
+
     set_up_heap();  // as the show does: it draws the same frames, thousands of them
-    if (argc < 2) {
-        return usage("no mode given");
+    if (command.frame->parsed()) {
+        return capture_frame(command.frame_request);
     }
-    const std::string mode = argv[1];
-    Options options;
-    std::optional<std::string> problem;
-    if (mode == "frame") {
-        problem = read_options(argc, argv, {"--at", "--angle", "--out"}, options);
-        return problem ? usage(*problem) : frame_mode(options);
+    if (command.video->parsed()) {
+        return capture_video(command.video_request);
     }
-    if (mode == "video") {
-        problem = read_options(argc, argv, {"--out", "--fps", "--from", "--to", "--crf"}, options);
-        return problem ? usage(*problem) : video_mode(options);
-    }
-    if (mode == "sheet") {
-        problem = read_options(argc, argv, {"--out", "--every"}, options);
-        return problem ? usage(*problem) : sheet_mode(options);
-    }
-    return usage("unknown mode " + mode);
+    return capture_sheet(command.sheet_request);
 }

@@ -9,12 +9,17 @@ int steady_spin_angle(double seconds) {
 
 float frame_show_time(double seconds) { return static_cast<float>(seconds); }
 
-void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle) {
+void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle, LayerSet layers) {
     ShowState state;
     // The timeline steps the angle once before the bars read it.
     state.spin_angle = (spin_angle + 359) % 360;
     state.cq_played  = true;  // a single frame makes no sound
     target.clear(sf::Color::Black);
-    run_timeline(target, show, state, show_time);
+    // The timeline's own table, block by block, as run_timeline walks it.
+    for (const TimelineBlock& block : timeline_blocks) {
+        if (layers & layer_bit(block.layer)) {
+            block.run(target, show, state, show_time);
+        }
+    }
     target.display();
 }

@@ -16,6 +16,14 @@ int steady_spin_angle(double seconds);
 // The show time of the frame at `seconds`: the float nearest to it.
 float frame_show_time(double seconds);
 
+// A set of the timeline's layers, one bit for each.
+using LayerSet = unsigned;
+constexpr LayerSet layer_bit(Layer layer) { return 1u << static_cast<unsigned>(layer); }
+constexpr LayerSet all_layers = layer_bit(Layer::pictures) | layer_bit(Layer::objects) | layer_bit(Layer::effects) |
+                                layer_bit(Layer::text);
+
 // Renders one frame of the show, as the live frame loop would, into `target`: clear, then the timeline.
-// `spin_angle` is the angle the bars and the dial read in that frame.
-void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle);
+// `spin_angle` is the angle the bars and the dial read in that frame. Blocks of the layers left out of `layers`
+// are skipped, and the rest draw as they would in the whole frame.
+void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle,
+                  LayerSet layers = all_layers);

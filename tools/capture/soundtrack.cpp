@@ -4,7 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp.h"
+#include "master.h"
+
 namespace {
+
+constexpr double full_scale = 32768.0;  // 16-bit samples to -1 to 1
 
 // One channel of a sound at sample frame `frame`, with a mono sound feeding both output channels.
 int channel_at(const Pcm& pcm, long long frame, unsigned channel) {
@@ -61,4 +66,28 @@ Pcm mix_soundtrack(const Pcm& music, const Pcm& cq, double cq_start_seconds, lon
         }
     }
     return out;
+}
+
+void ready_for_encoder(Pcm& pcm, bool starts_inside_show) {
+    const std::size_t frames = static_cast<std::size_t>(pcm.frames());
+    synth::Stereo audio;
+    audio.left.resize(frames);
+    audio.right.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        audio.left[i]  = static_cast<float>(channel_at(pcm, static_cast<long long>(i), 0) / full_scale);
+        audio.right[i] = static_cast<float>(channel_at(pcm, static_cast<long long>(i), 1) / full_scale);
+    }
+    synth::limit_peaks(audio, static_cast<float>(std::pow(10.0, encoder_ceiling_db / 20.0)));
+    const double fade_frames = encoder_fade_in_s * pcm.rate;
+    Pcm out;
+    out.rate     = pcm.rate;
+    out.channels = 2;
+    out.samples.resize(2 * frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double where     = static_cast<double>(i) / fade_frames;
+        const double gain      = starts_inside_show && where < 1 ? 0.5 - 0.5 * std::cos(synth::pi * where) : 1.0;
+        out.samples[2 * i]     = static_cast<sf::Int16>(std::lround(audio.left[i] * gain * full_scale));
+        out.samples[2 * i + 1] = static_cast<sf::Int16>(std::lround(audio.right[i] * gain * full_scale));
+    }
+    pcm = std::move(out);
 }

@@ -21,3 +21,12 @@ bool read_pcm(const std::string& path, Pcm& pcm);
 // `frame_count` sample frames that begins `first_frame` frames after the music's start.
 Pcm mix_soundtrack(const Pcm& music, const Pcm& cq, double cq_start_seconds, long long first_frame,
                    long long frame_count);
+
+// Readies a capture's sound for the AAC encoder, whose decoded output overshoots its input by up to about a
+// decibel, and by more where the sound starts on a step from silence. The peaks are held under
+// `encoder_ceiling_db` by the synthesizer's look-ahead limiter, which leaves the loudness all but unchanged,
+// and a sound that starts inside the show fades in over its first `encoder_fade_in_s`, so the capture does
+// not open on a click.
+constexpr double encoder_ceiling_db = -3.0;  // dBFS sample peak
+constexpr double encoder_fade_in_s  = 0.02;  // s
+void ready_for_encoder(Pcm& pcm, bool starts_inside_show);

@@ -215,7 +215,9 @@ int capture_video(const VideoRequest& request) {
 
     const long long first_sample = std::llround(static_cast<double>(span.first) * music.rate / request.fps);
     const long long sample_count = std::llround(static_cast<double>(done) * music.rate / request.fps);
-    const bool muxed = write_wav(sound, mix_soundtrack(music, cq, cq_start, first_sample, sample_count)) &&
+    Pcm track = mix_soundtrack(music, cq, cq_start, first_sample, sample_count);
+    ready_for_encoder(track, first_sample > 0);
+    const bool muxed = write_wav(sound, track) &&
                        run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a",
                                    "aac", "-b:a", "192k", "-movflags", "+faststart", request.out});
     std::remove(video.c_str());

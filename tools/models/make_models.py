@@ -42,6 +42,14 @@ MAX_DRAWN_FACES = 600            # faces after splitting bob faces into one-vert
 MAX_MATERIAL = 129
 MAX_PICTURE_BOBS_PER_FRAME = 150
 
+# The most a channel of each kind of face can reach at full shade, in units of its material colour times 255:
+# polygons X (0.7 + 1/3), bob pictures X times a texel of at most 255, single bobs X (0.8 + 2), held at 255.
+BRIGHTEST_SHADE = {"doublesided": 0.7 + 1 / 3, "singlesided": 0.7 + 1 / 3, "bob": 1.0, "singlebob": 2.8}
+# The end credits (lines in (172, 212, 211) and (200, 212, 211)) lie over the whole end object: at 4.5:1
+# the credit lines need everything under them at a relative luminance of 0.0957 or less. The object keeps
+# below 0.07, which leaves room for the closing picture's own faint glow where the two meet.
+END_OBJECT_BRIGHTEST = 0.07
+
 KINDS = {"doublesided": 1, "singlesided": 2, "line": 3, "bob": 4, "singlebob": 5}
 
 # Bob pictures: scale factor against the bob scale S, on bobs and on single bobs.
@@ -99,10 +107,11 @@ def picture_boxes():
 class Model:
     """One object: vertices, materials and faces, with closed solids remembered for checking."""
 
-    def __init__(self, name, title, scale=1.0):
+    def __init__(self, name, title, scale=1.0, brightest=None):
         self.name = name
         self.title = title
         self.scale = scale       # every point is grown by this factor, to fill the screen's height
+        self.brightest = brightest  # relative luminance no colour of the object may pass, or None
         self.vertices = []
         self.vertex_index = {}   # written coordinates -> index, so touching faces share vertices
         self.materials = []
@@ -135,6 +144,19 @@ class Model:
         if signed_volume(self.vertices, [f for _, f in faces]) < 0:
             self.faces[first:] = [(m, list(reversed(f))) for m, f in faces]
         self.solids.append((first, len(self.faces)))
+
+
+def relative_luminance(rgb):
+    """Relative luminance of an 8-bit sRGB colour, 0 for black to 1 for white."""
+    linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in (v / 255.0 for v in rgb)]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
+def brightest_colour(material):
+    """The brightest colour the show can draw a face of this material in, at full shade."""
+    if material.kind not in BRIGHTEST_SHADE:
+        return (255.0, 0.0, 0.0)  # outlines are drawn in pure red whatever their material
+    return tuple(min(255.0, c * 255.0 * BRIGHTEST_SHADE[material.kind]) for c in material.colour)
 
 
 def signed_volume(vertices, faces):
@@ -529,10 +551,13 @@ def make_dancing_tree():
 
 
 def make_end_object3():
-    model = Model("end_object3", "a striped trefoil knot tube wound round a portrait, closing the show", scale=1.25)
-    stripes = [model.material("singlesided", c) for c in ((0.1, 0.8, 1.0), (0.05, 0.35, 0.85))]
-    portrait = model.material("bob", (1.0, 1.0, 1.0), picture=3)
-    sparks = model.material("singlebob", (1.0, 0.9, 0.5))
+    # The end credits lie over the whole object, so every colour it can show stays dark enough for the lines
+    # to keep 4.5:1 against it: deep blue stripes, a portrait dimmed by its tint, embers for sparks.
+    model = Model("end_object3", "a striped trefoil knot tube wound round a portrait, closing the show", scale=1.25,
+                  brightest=END_OBJECT_BRIGHTEST)
+    stripes = [model.material("singlesided", c) for c in ((0.03, 0.22, 0.42), (0.04, 0.1, 0.5))]
+    portrait = model.material("bob", (0.24, 0.28, 0.42), picture=3)
+    sparks = model.material("singlebob", (0.1, 0.07, 0.025))
     steps, sides, tube = 72, 6, 55.0
 
     def knot(s):
@@ -651,6 +676,12 @@ def check_model(model, boxes):
         fail("%s: %d picture bobs in one frame, more than %d" % (name, pictures_per_frame, MAX_PICTURE_BOBS_PER_FRAME))
     for first, end in model.solids:
         check_closed(model, first, end)
+    if model.brightest is not None:
+        for material in model.materials:
+            bright = relative_luminance(brightest_colour(material))
+            if bright > model.brightest:
+                fail("%s: %s reaches a relative luminance of %.3f, more than %.3f" % (
+                    name, material.name, bright, model.brightest))
 
     vertices = np.array(model.vertices, dtype=np.float32)
     # Every picture the object draws, as a row of weights over the vertices that places it: a bob picture

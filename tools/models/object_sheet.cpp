@@ -14,13 +14,13 @@
 #include <sstream>
 #include <string>
 
+#include "command_line.h"
 #include "engine3d/object_scenes.h"
 #include "offscreen.h"
 #include "shell/startup.h"
 
 namespace {
 
-constexpr int usage_status     = 2;
 constexpr int poses_per_object = 4;
 constexpr unsigned cell_width  = capture_width / poses_per_object;  // pixels: one pose, scaled to a quarter
 constexpr unsigned cell_height = capture_height / poses_per_object;
@@ -106,11 +106,14 @@ void draw_sheet(sf::RenderTexture& sheet, sf::RenderTexture& frame, ShowResource
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != "--out") {
-        std::cerr << "usage: object-sheet --out FILE.png" << std::endl;
-        return usage_status;
+    CLI::App app("Draw the contact sheet of the show's ten 3D objects, each at four poses", "object-sheet");
+    set_up_command_line(app);
+    std::string out;
+    app.add_option("--out", out, "The PNG file to write")->required()->type_name("FILE.png");
+    app.footer("Run it from the repository root: it reads the show's models, pictures and font from filez/.");
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
     }
-    const std::string out = argv[2];
 
     ShowResources show;
     const StartupOutcome outcome = load_show(show, std::cout);

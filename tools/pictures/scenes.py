@@ -226,6 +226,13 @@ def morse_units(message, table):
     return marks, t
 
 
+# The rows of the end credits' lines on the screen (top, bottom), with the closing picture under them: twelve
+# small lines of 21 pixels and three large ones of 41, each row 1.2 times its size.
+CREDIT_ROWS = ([(y, y + 25) for y in (20, 60, 100, 140, 180, 220, 260, 300, 780, 820, 900, 940)] +
+               [(y, y + 49) for y in (400, 470, 560)])
+RING_FLOOR = 770  # the mast's rings keep above this row, clear of the credit line at y 780
+
+
 def morse_code():
     """1920 x 1080: the closing picture. A radio mast keys the call in Morse across the dark band that the
     end credits leave free (y 620 to 770); everything under the credit lines stays near black."""
@@ -239,7 +246,8 @@ def morse_code():
         x, y = rng.uniform(1520, w), rng.uniform(0, 1000)
         r = rng.uniform(0.8, 2.0)
         alpha = rng.uniform(0.15, 0.35)
-        if not 550 <= y <= 615:  # the faint title line (y 560 to 609) needs black under it
+        # no star under a line of the credits: only the dark sky lies under their glyphs
+        if not any(top - r - 2 <= y <= bottom + r + 2 for top, bottom in CREDIT_ROWS):
             cv.ellipse(x, y, r, r, (0.7, 0.7, 0.8, alpha), outline=False)
     # A moon in the corner the credits leave free (x > 1330, y 345 to 560), and a radio mast below the
     # last credit lines, its light and rings kept dim wherever a line of text can reach.
@@ -250,8 +258,10 @@ def morse_code():
     top, base, half = (1690, 840), 1080, 54
     ctx = cv.ctx
     for k, radius in enumerate((70, 130, 190)):
+        # each ring ends above the credit line at y 780 that runs past the mast
+        reach = math.degrees(math.asin(min(1.0, (top[1] - 14 - RING_FLOOR) / radius)))
         ctx.new_path()
-        ctx.arc(top[0], top[1] - 14, radius, math.radians(-160), math.radians(-20))
+        ctx.arc(top[0], top[1] - 14, radius, math.radians(-180 + max(20, reach)), math.radians(-max(20, reach)))
         cv.colour((0.36, 0.82, 0.81, 0.34 - k * 0.08))
         ctx.set_line_width(6)
         ctx.stroke()

@@ -10,12 +10,11 @@
 #include "player.h"
 #include "shell/display.h"
 #include "shell/startup.h"
+#include "shell/stop_signals.h"
 
-int main(int argc, char** argv) {
-    RehearsalOptions options;
-    if (const std::optional<int> status = read_rehearsal_options(argc, argv, options, std::cout, std::cerr)) {
-        return *status;
-    }
+namespace {
+
+int rehearse(const RehearsalOptions& options) {
     std::optional<DisplayConnection> display(std::in_place);
     if (display->problem()) {
         std::cout << "NO DISPLAY: " << *display->problem() << std::endl;
@@ -40,4 +39,18 @@ int main(int argc, char** argv) {
     }
     run_rehearsal(window, show, options);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RehearsalOptions options;
+    if (const std::optional<int> status = read_rehearsal_options(argc, argv, options)) {
+        return *status;
+    }
+    // As in the show, INT, TERM and HUP end the rehearsal in order, giving a full screen its mode back.
+    catch_stop_signals();
+    const int status = rehearse(options);
+    end_by_caught_signal();
+    return status;
 }

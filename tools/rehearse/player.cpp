@@ -9,6 +9,7 @@
 #include "overlay.h"
 #include "rehearsal.h"
 #include "shell/screen_fit.h"
+#include "shell/stop_signals.h"
 
 const char* const rehearsal_title = "Ignite Vovev rehearsal";
 
@@ -40,7 +41,7 @@ public:
     void run() {
         follow(Move::seeked);
         pending_report_ = "start";
-        while (window_.isOpen()) {
+        while (window_.isOpen() && caught_stop_signal() == 0) {
             sf::Event event;
             while (window_.pollEvent(event)) {
                 handle(event);

@@ -2,8 +2,7 @@
 //
 //   ignite-onsets FILE.ogg|FILE.wav SECONDS...
 //
-// Prints one line per time with the offset found, then the worst offset. Exits 1 when an expected
-// accent has no onset within reach, 2 on a bad argument or unreadable file.
+// What it prints and how it exits are told in its --help.
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "audio_file.h"
+#include "command_line.h"
 #include "onsets.h"
 
 namespace {
@@ -51,19 +51,26 @@ std::vector<float> read_mono(const std::string& path, int& rate) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        fatal("usage: ignite-onsets FILE.ogg|FILE.wav SECONDS...");
+    CLI::App app("Measure where the accents of a recording start, against the times they should", "ignite-onsets");
+    set_up_command_line(app);
+    std::string path;
+    std::vector<double> times;
+    app.add_option("FILE", path, "The recording: Ogg Vorbis, or WAV when its name ends in .wav")
+        ->required()
+        ->check(CLI::ExistingFile);
+    take_seconds(app.add_option("SECONDS", times, "The times the accents should start at")->required(), 0);
+    app.footer(
+        "Prints one line per time with the offset found, then the worst offset. Exits with 1 when an expected "
+        "accent has no onset within reach, with 2 on a bad argument or an unreadable file.");
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
     }
+
     int rate                      = 0;
-    const std::vector<float> mono = read_mono(argv[1], rate);
+    const std::vector<float> mono = read_mono(path, rate);
     double worst_ms               = 0;
     int missing                   = 0;
-    for (int i = 2; i < argc; ++i) {
-        char* end             = nullptr;
-        const double expected = std::strtod(argv[i], &end);
-        if (*end != '\0' || !std::isfinite(expected) || expected < 0) {
-            fatal(std::string("\"") + argv[i] + "\" is not a time in seconds");
-        }
+    for (const double expected : times) {
         const auto found = synth::find_onset(mono, rate, expected);
         if (!found) {
             std::printf("%8.3f s  no onset\n", expected);

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "audio_file.h"
+#include "command_line.h"
+#include "loudness.h"
 #include "master.h"
 #include "morse.h"
 #include "score.h"
@@ -70,9 +72,12 @@ void make_music(const std::string& score_path, const std::string& out_path) {
     }
     write_or_die(out_path, ogg);
     const double total_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %.1f s of music, rendered and mastered in %.2f s, encoded by %.2f s; %.2f LUFS, peak %.2f dBFS\n",
-                out_path.c_str(), static_cast<double>(audio.frames()) / synth::sample_rate, render_s, total_s,
-                *loudness, synth::gain_to_db(synth::sample_peak(audio)));
+    const synth::LoudnessReading reading = synth::read_loudness(audio);
+    std::printf(
+        "%s: %.1f s of music, rendered and mastered in %.2f s, encoded by %.2f s; %.2f LUFS, range %.1f LU, "
+        "peak %.2f dBFS, true peak %.2f dBTP before encoding\n",
+        out_path.c_str(), static_cast<double>(audio.frames()) / synth::sample_rate, render_s, total_s, *loudness,
+        reading.range, synth::gain_to_db(reading.sample_peak), synth::gain_to_db(reading.true_peak));
 }
 
 // Key sheet: "text", "wpm", "tone", "edge", "lead_in", "tail", "tone_level", "hiss_level", "seed", one
@@ -133,16 +138,41 @@ void make_call(const std::string& sheet_path, const std::string& out_path) {
                 static_cast<double>(samples.size()) / synth::sample_rate, settings.wpm);
 }
 
+// The command line: a subcommand for each sound, its source file and the file it writes.
+struct SynthCommand {
+    CLI::App* music = nullptr;
+    CLI::App* cq    = nullptr;
+    std::string source;
+    std::string out;
+};
+
+void describe_command_line(CLI::App& app, SynthCommand& command) {
+    set_up_command_line(app);
+    app.set_help_all_flag("--help-all", "Print this help with every subcommand's arguments, and exit");
+    app.require_subcommand(1);
+    command.music = app.add_subcommand("music", "Render, master and encode the music from its score");
+    command.music->add_option("SCORE", command.source, "The score to play")->required()->check(CLI::ExistingFile);
+    command.music->add_option("OUT.ogg", command.out, "The Ogg Vorbis file to write")->required();
+    command.cq = app.add_subcommand("cq", "Key the radio call from its key sheet");
+    command.cq->add_option("KEYSHEET", command.source, "The key sheet: the text, its speed, tone and levels")
+        ->required()
+        ->check(CLI::ExistingFile);
+    command.cq->add_option("OUT.wav", command.out, "The 16-bit mono WAV file to write")->required();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc == 4 && mode == "music") {
-        make_music(argv[2], argv[3]);
-    } else if (argc == 4 && mode == "cq") {
-        make_call(argv[2], argv[3]);
+    CLI::App app("Render the show's music from its score, and the radio call from its key sheet", "ignite-synth");
+    SynthCommand command;
+    describe_command_line(app, command);
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
+    }
+    if (command.music->parsed()) {
+        make_music(command.source, command.out);
     } else {
-        fatal("usage: ignite-synth music SCORE OUT.ogg | ignite-synth cq KEYSHEET OUT.wav");
+        make_call(command.source, command.out);
     }
     return 0;
 }

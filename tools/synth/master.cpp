@@ -4,98 +4,18 @@
 #include <cmath>
 #include <deque>
 
+#include "loudness.h"
+
 namespace synth {
 
 namespace {
 
-constexpr double block_seconds   = 0.4;     // gating block
-constexpr int steps_per_block    = 4;       // blocks overlap by 75 %
-constexpr double absolute_gate   = -70.0;   // LUFS
-constexpr double relative_gate   = -10.0;   // LU below the ungated loudness
-constexpr double loudness_offset = -0.691;  // makes a 997 Hz full-scale sine in both channels read 0 LUFS
 constexpr double dc_cutoff_hz    = 10.0;
 constexpr double lookahead_s     = 0.005;  // limiter look-ahead and attack
 constexpr double limiter_release = 0.08;   // s
 constexpr int mastering_passes   = 4;      // gain, limit, measure; the limiter costs a little loudness
 
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double z1 = 0, z2 = 0;
-    double run(double in) {
-        const double out = b0 * in + z1;
-        z1               = b1 * in - a1 * out + z2;
-        z2               = b2 * in - a2 * out;
-        return out;
-    }
-};
-
-// The two stages of the K-weighting, from their analogue prototypes at the synthesizer's rate: a high
-// shelf of about +4 dB above 1.7 kHz (the head), then a high-pass near 38 Hz.
-Biquad head_shelf() {
-    const double f0 = 1681.974450955533, gain_db = 3.999843853973347, q = 0.7071752369554196;
-    const double k  = std::tan(pi * f0 / sample_rate);
-    const double vh = std::pow(10.0, gain_db / 20.0);
-    const double vb = std::pow(vh, 0.4996667741545416);
-    const double a0 = 1.0 + k / q + k * k;
-    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
-
-Biquad low_cut() {
-    const double f0 = 38.13547087602444, q = 0.5003270373238773;
-    const double k  = std::tan(pi * f0 / sample_rate);
-    const double a0 = 1.0 + k / q + k * k;
-    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
-
-// Mean square of the K-weighted signal over each 100 ms step, both channels summed.
-std::vector<double> step_energies(const Stereo& audio) {
-    const std::size_t step = static_cast<std::size_t>(std::llround(block_seconds / steps_per_block * sample_rate));
-    std::vector<double> energies(audio.frames() / step, 0.0);
-    for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
-        Biquad shelf = head_shelf(), cut = low_cut();
-        for (std::size_t i = 0; i < energies.size() * step; ++i) {
-            const double weighted = cut.run(shelf.run((*channel)[i]));
-            energies[i / step] += weighted * weighted / static_cast<double>(step);
-        }
-    }
-    return energies;
-}
-
-double to_lufs(double energy) {
-    return loudness_offset + 10.0 * std::log10(energy);
-}
-
 }  // namespace
-
-std::optional<double> integrated_loudness(const Stereo& audio) {
-    const std::vector<double> steps = step_energies(audio);
-    std::vector<double> blocks;
-    for (std::size_t i = 0; i + steps_per_block <= steps.size(); ++i) {
-        double sum = 0;
-        for (int s = 0; s < steps_per_block; ++s) {
-            sum += steps[i + static_cast<std::size_t>(s)];
-        }
-        blocks.push_back(sum / steps_per_block);
-    }
-    const auto gated_mean = [&](double gate) -> std::optional<double> {
-        double sum        = 0;
-        std::size_t count = 0;
-        for (double block : blocks) {
-            if (block > 0 && to_lufs(block) > gate) {
-                sum += block;
-                ++count;
-            }
-        }
-        return count == 0 ? std::nullopt : std::optional<double>(sum / static_cast<double>(count));
-    };
-    const auto ungated = gated_mean(absolute_gate);
-    if (!ungated) {
-        return std::nullopt;
-    }
-    const double gate = std::max(absolute_gate, to_lufs(*ungated) + relative_gate);
-    return to_lufs(*gated_mean(gate));
-}
 
 float sample_peak(const Stereo& audio) {
     float peak = 0;

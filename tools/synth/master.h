@@ -1,18 +1,13 @@
 #pragma once
 
-// Mastering: the steps between the rendered mix and the file. Loudness is measured the EBU R128 way
-// (ITU-R BS.1770: K-weighting, 400 ms blocks, absolute and relative gates), so the tool can set the
-// level it is asked for; a look-ahead limiter keeps the peaks under the ceiling.
+// Mastering: the steps between the rendered mix and the file. The level is set by the integrated
+// loudness (loudness.h) and a look-ahead limiter keeps the peaks under the ceiling.
 
 #include <optional>
 
 #include "song.h"
 
 namespace synth {
-
-// Integrated loudness in LUFS of a stereo signal at the synthesizer's rate; nothing when no block
-// passes the gates (silence, or shorter than one 400 ms block).
-std::optional<double> integrated_loudness(const Stereo& audio);
 
 // Highest absolute sample value over both channels.
 float sample_peak(const Stereo& audio);

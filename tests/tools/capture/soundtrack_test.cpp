@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 Pcm constant(unsigned rate, unsigned channels, long long frames, sf::Int16 value) {
@@ -52,6 +56,55 @@ TEST(Soundtrack, CallThatNeverStartedIsSilent) {
     const Pcm cq    = constant(1000, 1, 10, 9000);
     const Pcm mixed = mix_soundtrack(music, cq, -1, 0, 10);
     EXPECT_EQ(mixed.samples, std::vector<sf::Int16>(20, 5));
+}
+
+// A 441 Hz stereo sine at 44.1 kHz: quiet, with a burst near full scale in the middle second.
+Pcm sine_with_burst() {
+    Pcm pcm = constant(44100, 2, 3 * 44100, 0);
+    for (long long i = 0; i < pcm.frames(); ++i) {
+        const double level = i >= 44100 && i < 2 * 44100 ? 30000 : 3000;
+        const auto sample =
+            static_cast<sf::Int16>(std::lround(level * std::sin(2 * 3.141592653589793 * 441 * i / 44100.0)));
+        pcm.samples[static_cast<std::size_t>(2 * i)]     = sample;
+        pcm.samples[static_cast<std::size_t>(2 * i + 1)] = static_cast<sf::Int16>(-sample);
+    }
+    return pcm;
+}
+
+TEST(EncoderTrack, PeaksStayUnderTheCeilingAndQuietSoundPassesUnchanged) {
+    const Pcm before = sine_with_burst();
+    Pcm after        = before;
+    ready_for_encoder(after, false);
+    ASSERT_EQ(after.samples.size(), before.samples.size());
+    int peak = 0;
+    for (sf::Int16 sample : after.samples) {
+        peak = std::max(peak, std::abs(int{sample}));
+    }
+    EXPECT_LE(peak, std::lround(32768 * std::pow(10.0, encoder_ceiling_db / 20)));
+    EXPECT_GT(peak, 22000);  // limited, not turned down: -3 dBFS is 23198
+    // Quiet sound well before the burst is left as it was, from the very first sample.
+    for (std::size_t i = 0; i < 2 * 40000; ++i) {
+        ASSERT_EQ(after.samples[i], before.samples[i]) << i;
+    }
+}
+
+TEST(EncoderTrack, FadesInOnlyWhenTheCaptureStartsInsideTheShow) {
+    struct Case {
+        const char* name;
+        bool inside;
+        double gain_at_start, gain_mid_fade;
+    };
+    const Case cases[] = {{"starts inside the show", true, 0.0, 0.5}, {"starts with the show", false, 1.0, 1.0}};
+    const Pcm before   = constant(44100, 2, 44100, 3000);
+    const auto mid     = static_cast<std::size_t>(2 * std::lround(encoder_fade_in_s / 2 * 44100));
+    const auto after   = static_cast<std::size_t>(2 * std::lround(encoder_fade_in_s * 44100));
+    for (const Case& c : cases) {
+        Pcm pcm = before;
+        ready_for_encoder(pcm, c.inside);
+        EXPECT_EQ(pcm.samples[0], std::lround(3000 * c.gain_at_start)) << c.name;
+        EXPECT_NEAR(pcm.samples[mid + 1], 3000 * c.gain_mid_fade, 10) << c.name;
+        EXPECT_EQ(pcm.samples[after], 3000) << c.name;
+    }
 }
 
 }  // namespace

@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "dsp.h"
+#include "frame_plan.h"
 #include "scratch_show.h"
+#include "show_sound.h"
 
 namespace {
 
@@ -91,11 +96,8 @@ TEST(VideoCapture, SameSpanGivesTheSameFramesOnEveryRun) {
     EXPECT_EQ(a, read_file(show.dir() + "/b.md5"));
 }
 
-TEST(VideoCapture, RadioCallAndEndCreditsStartAt143Seconds) {
-    ScratchShow show;
-    const ProgramResult result = capture(show, {"video", "--from", "140", "--to", "150", "--out", "end.mp4"});
-    ASSERT_EQ(result.exit_status, 0) << result.err;
-
+// The radio call and the end credits start with the frame at 143 s.
+void check_call_and_credits_start(const ScratchShow& show) {
     // Frames 8579 and 8580 of the show are frames 179 and 180 of a capture that starts at frame 8400.
     ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-vf", "select='eq(n\\,179)+eq(n\\,180)'", "-vsync", "0",
                             "frame%d.png"})
@@ -122,6 +124,43 @@ TEST(VideoCapture, RadioCallAndEndCreditsStartAt143Seconds) {
     ASSERT_GT(signal.size(), static_cast<std::size_t>(expected + block) + pattern.size());
     const long lag = best_lag(signal, pattern, expected - 44100 / 2, expected + 44100 / 2);
     EXPECT_LE(std::abs(lag - expected), block) << "the call starts " << lag - expected << " samples off";
+}
+
+// The decoded AAC track has the loudness of the mix of the same span, as the live show sums it, and stays
+// under -1 dBTP.
+void check_sound_track(const ScratchShow& show, double from, double to) {
+    // The AAC track decoded to floats, so that no overshoot is clipped away before it is measured.
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "-ar", "44100", "-f", "f32le", "sound.f32"}).exit_status,
+              0);
+    const std::string bytes = read_file(show.dir() + "/sound.f32");
+    std::vector<float> decoded(bytes.size() / sizeof(float));
+    std::memcpy(decoded.data(), bytes.data(), decoded.size() * sizeof(float));
+    const synth::LoudnessReading track = synth::read_loudness(decoded, 2, 44100);
+
+    // The same span of the show, as the live show sums it.
+    const FrameSpan span             = plan_frames(from, to, live_fps);
+    const synth::LoudnessReading mix = read_pcm_loudness(
+        show_mix(static_cast<double>(span.first) / live_fps, static_cast<double>(span.last + 1) / live_fps));
+    ASSERT_TRUE(track.integrated && mix.integrated);
+    std::printf("%.0f-%.0f s: mix %.2f LUFS, true peak %.2f dBTP; video's sound track %.2f LUFS, true peak %.2f dBTP\n",
+                from, to, *mix.integrated, synth::gain_to_db(mix.true_peak), *track.integrated,
+                synth::gain_to_db(track.true_peak));
+    EXPECT_NEAR(*track.integrated, *mix.integrated, 0.5);
+    EXPECT_LE(synth::gain_to_db(track.true_peak), -1.0);
+}
+
+TEST(VideoCapture, EndCreditsWithTheRadioCallFrom140To155Seconds) {
+    ScratchShow show;
+    const ProgramResult result = capture(show, {"video", "--from", "140", "--to", "155", "--out", "end.mp4"});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    {
+        SCOPED_TRACE("the call and the credits start at 143 s");
+        check_call_and_credits_start(show);
+    }
+    {
+        SCOPED_TRACE("the sound track keeps the mix's loudness under the true-peak ceiling");
+        check_sound_track(show, 140, 155);
+    }
 }
 
 TEST(VideoCapture, MissingFfmpegIsNamedWithItsPackage) {

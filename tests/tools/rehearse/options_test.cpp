@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "command_line.h"
 
 namespace {
 
@@ -22,10 +23,11 @@ struct Outcome {
 Outcome read(std::vector<const char*> args) {
     args.insert(args.begin(), "ignite-rehearse");
     Outcome outcome;
-    std::ostringstream out, err;
-    outcome.status = read_rehearsal_options(static_cast<int>(args.size()), args.data(), outcome.options, out, err);
-    outcome.out    = out.str();
-    outcome.err    = err.str();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    outcome.status = read_rehearsal_options(static_cast<int>(args.size()), args.data(), outcome.options);
+    outcome.out    = testing::internal::GetCapturedStdout();
+    outcome.err    = testing::internal::GetCapturedStderr();
     return outcome;
 }
 
@@ -69,13 +71,12 @@ struct UsageCase {
 
 TEST(RehearsalOptions, RefuseWhatTheyCannotFollowWithOneLineAndStatus2) {
     const UsageCase cases[] = {
-        {{"--from", "abc"}, "--from: takes a number of seconds from 0 to 172"},
-        {{"--from", "nan"}, "--from: takes a number of seconds from 0 to 172"},
-        {{"--from", "-1"}, "--from: takes a number of seconds from 0 to 172"},
-        {{"--from", "12s"}, "--from: takes a number of seconds from 0 to 172"},
-        {{"--to", "172.5"}, "--to: takes a number of seconds from 0 to 172"},
-        {{"--from", "10", "--to", "5"}, "--to must come after --from"},
-        {{"--from", "172"}, "--to must come after --from"},
+        {{"--from", "abc"}, "--from: \"abc\" is not a number of seconds from 0 to 172"},
+        {{"--from", "nan"}, "--from: \"nan\" is not a number of seconds from 0 to 172"},
+        {{"--from", "-1"}, "--from: \"-1\" is not a number of seconds from 0 to 172"},
+        {{"--to", "172.5"}, "--to: \"172.5\" is not a number of seconds from 0 to 172"},
+        {{"--from", "10", "--to", "5"}, "--to: must come after --from"},
+        {{"--from", "172"}, "--to: must come after --from"},
         {{"--from"}, "--from"},
         {{"--speed", "2"}, "--speed"},
         {{"extra"}, "extra"},

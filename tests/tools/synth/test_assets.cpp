@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "audio_file.h"
 #include "child_process.h"
+#include "loudness.h"
 #include "morse.h"
 
 namespace synth {
@@ -96,14 +98,21 @@ TEST(Tools, BadInputStopsWithOneLineNamingIt) {
         std::string message;
     };
     const Case cases[] = {
-        {synth + " music missing.score out.ogg", 1, "ignite-synth: missing.score: cannot open"},
+        {synth + " music missing.score out.ogg", 2,
+         "ignite-synth: SCORE: File does not exist: missing.score (see ignite-synth music --help)"},
         {synth + " music bad.score out.ogg", 1, "ignite-synth: bad.score: score line 5: pattern p: bad cell \"Q4\""},
         {synth + " cq bad.key out.wav", 1, "ignite-synth: bad.key: unknown setting \"speed\""},
         {synth + " cq empty.key out.wav", 1, "ignite-synth: empty.key: the text has nothing to key"},
-        {synth + " play bad.score out.ogg", 1,
-         "ignite-synth: usage: ignite-synth music SCORE OUT.ogg | ignite-synth cq KEYSHEET OUT.wav"},
+        {synth + " play bad.score out.ogg", 2, "ignite-synth: unknown subcommand \"play\" (see ignite-synth --help)"},
+        {synth + " music bad.score", 2, "ignite-synth: OUT.ogg is required (see ignite-synth music --help)"},
+        {synth + " cq bad.key out.wav --wpm 25", 2,
+         "ignite-synth: unexpected \"--wpm 25\" (see ignite-synth cq --help)"},
         {onsets + " noise.ogg 1.0", 2, "ignite-onsets: noise.ogg: not a readable Ogg Vorbis file"},
-        {onsets + " '" + music_path + "' soon", 2, "ignite-onsets: \"soon\" is not a time in seconds"},
+        {onsets + " '" + music_path + "' soon", 2,
+         "ignite-onsets: SECONDS: \"soon\" is not a number of seconds, 0 or more (see ignite-onsets --help)"},
+        {onsets + " noise.ogg", 2, "ignite-onsets: SECONDS is required (see ignite-onsets --help)"},
+        {onsets + " missing.ogg 1.0", 2,
+         "ignite-onsets: FILE: File does not exist: missing.ogg (see ignite-onsets --help)"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = run_program({"/bin/sh", "-c", c.command + " 2>&1"}, dir, 30);
@@ -111,6 +120,31 @@ TEST(Tools, BadInputStopsWithOneLineNamingIt) {
         EXPECT_EQ(result.out, c.message + "\n") << c.command;
         EXPECT_FALSE(std::filesystem::exists(dir + "/out.ogg")) << c.command;
         EXPECT_FALSE(std::filesystem::exists(dir + "/out.wav")) << c.command;
+    }
+}
+
+// Help and version go to the standard output with status 0; each subcommand has its own help.
+TEST(Tools, AnswerHelpAndVersion) {
+    struct Case {
+        std::vector<std::string> argv;
+        std::vector<std::string> mentions;  // pieces of the answer
+    };
+    const Case cases[] = {
+        {{IGNITE_SYNTH_BINARY, "--help"}, {"Usage: ignite-synth [OPTIONS] SUBCOMMAND\n", "\n  music ", "\n  cq "}},
+        {{IGNITE_SYNTH_BINARY, "music", "--help"}, {"Usage: ignite-synth music [OPTIONS] SCORE OUT.ogg\n"}},
+        {{IGNITE_SYNTH_BINARY, "cq", "--help"}, {"Usage: ignite-synth cq [OPTIONS] KEYSHEET OUT.wav\n"}},
+        {{IGNITE_SYNTH_BINARY, "--version"}, {"ignite-synth " IGNITE_VERSION "\n"}},
+        {{IGNITE_ONSETS_BINARY, "--help"}, {"Usage: ignite-onsets [OPTIONS] FILE SECONDS...\n"}},
+        {{IGNITE_ONSETS_BINARY, "--version"}, {"ignite-onsets " IGNITE_VERSION "\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argv[1]);
+        const ProgramResult result = run_program(c.argv, source_dir, 30);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        for (const std::string& piece : c.mentions) {
+            EXPECT_NE(result.out.find(piece), std::string::npos) << piece << " in\n" << result.out;
+        }
     }
 }
 
@@ -128,17 +162,14 @@ TEST(Music, LastsTheShowAndEndsInSilence) {
 }
 
 TEST(Music, MeetsTheLoudnessAndTruePeakFigures) {
-    // ffmpeg's EBU R128 meter, independent of the synthesizer's own.
-    const ProgramResult meter = run_program(
-        {"/bin/sh", "-c", "ffmpeg -hide_banner -nostats -i '" + music_path + "' -af ebur128=peak=true -f null - 2>&1"},
-        source_dir, 120);
-    ASSERT_EQ(meter.exit_status, 0) << meter.out;
-    const std::string summary = meter.out.substr(meter.out.rfind("Summary:"));
-    std::smatch loudness, peak;
-    ASSERT_TRUE(std::regex_search(summary, loudness, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)"))) << summary;
-    ASSERT_TRUE(std::regex_search(summary, peak, std::regex(R"(Peak:\s+(-?[0-9.]+) dBFS)"))) << summary;
-    EXPECT_NEAR(std::stod(loudness[1]), -14.0, 0.5);
-    EXPECT_LT(std::stod(peak[1]), -1.0);
+    // Read from the decoded file, as the show plays it: the encoder's own overshoot counts.
+    const LoudnessReading reading = read_loudness(music());
+    ASSERT_TRUE(reading.integrated.has_value());
+    EXPECT_NEAR(*reading.integrated, -14.0, 0.5);
+    EXPECT_LT(gain_to_db(reading.true_peak), -1.0);
+    // The quiet and the loud stretches of the show stay within a range a living room plays well.
+    EXPECT_GT(reading.range, 4.0);
+    EXPECT_LT(reading.range, 15.0);
 }
 
 TEST(Music, EveryTitleWordLandsOnAnAccent) {

@@ -2,66 +2,12 @@
 
 #include <cmath>
 
+#include "loudness.h"
 #include "master.h"
+#include "tones.h"
 
 namespace synth {
 namespace {
-
-// A 997 Hz sine (the reference tone of loudness meters) at `peak_db` in the chosen channels.
-Stereo tone(double seconds, double peak_db, bool left = true, bool right = true) {
-    Stereo audio;
-    const auto frames = static_cast<std::size_t>(seconds * sample_rate);
-    const float peak  = static_cast<float>(std::pow(10.0, peak_db / 20.0));
-    audio.left.assign(frames, 0.0f);
-    audio.right.assign(frames, 0.0f);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const float x  = peak * static_cast<float>(std::sin(2.0 * pi * 997.0 * static_cast<double>(i) / sample_rate));
-        audio.left[i]  = left ? x : 0.0f;
-        audio.right[i] = right ? x : 0.0f;
-    }
-    return audio;
-}
-
-void append(Stereo& audio, const Stereo& more) {
-    audio.left.insert(audio.left.end(), more.left.begin(), more.left.end());
-    audio.right.insert(audio.right.end(), more.right.begin(), more.right.end());
-}
-
-TEST(Loudness, ReadsTheReferenceTones) {
-    struct Case {
-        const char* name;
-        Stereo audio;
-        double lufs;
-    };
-    const Case cases[] = {
-        {"both channels at -20 dBFS", tone(5, -20), -20.0},
-        {"both channels at full scale", tone(5, 0), 0.0},
-        {"left channel only at -20 dBFS", tone(5, -20, true, false), -23.01},
-        {"right channel only at -10 dBFS", tone(5, -10, false, true), -13.01},
-    };
-    for (const Case& c : cases) {
-        const auto lufs = integrated_loudness(c.audio);
-        ASSERT_TRUE(lufs.has_value()) << c.name;
-        EXPECT_NEAR(*lufs, c.lufs, 0.05) << c.name;
-    }
-}
-
-TEST(Loudness, GatesOutQuietStretches) {
-    // 10 s at -20 and 10 s at -40: the quiet half is more than 10 LU down, so only the loud one counts,
-    // with the three blocks that straddle the step at 3/4, 1/2 and 1/4 of its energy: 97 + 1.5 of 100.
-    Stereo gated = tone(10, -20);
-    append(gated, tone(10, -40));
-    EXPECT_NEAR(*integrated_loudness(gated), -20.0 + 10 * std::log10(0.985), 0.01);
-
-    // -20 and -25 are both inside the relative gate: the energies average, to -21.8 LUFS.
-    Stereo mixed = tone(10, -20);
-    append(mixed, tone(10, -25));
-    EXPECT_NEAR(*integrated_loudness(mixed), 10 * std::log10((1 + std::pow(10, -0.5)) / 2) - 20, 0.05);
-
-    // Below the absolute gate of -70 LUFS nothing counts; nor does a stretch shorter than a block.
-    EXPECT_FALSE(integrated_loudness(tone(5, -80)).has_value());
-    EXPECT_FALSE(integrated_loudness(tone(0.3, -20)).has_value());
-}
 
 TEST(Limiter, KeepsEveryPeakUnderTheCeilingAndLeavesQuietSoundAlone) {
     Stereo audio = tone(2, -20);

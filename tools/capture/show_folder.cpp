@@ -1,0 +1,21 @@
+#include "show_folder.h"
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> find_show_folder(const fs::path& working_dir, const fs::path& program) {
+    std::error_code ignored;
+    if (fs::is_directory(working_dir / "filez", ignored)) {
+        return working_dir;
+    }
+    const fs::path installed = program.parent_path().parent_path() / "share" / "ignite";
+    if (fs::is_directory(installed / "filez", ignored)) {
+        return installed;
+    }
+    return std::nullopt;
+}
+
+fs::path this_program() {
+    std::error_code failed;
+    const fs::path program = fs::read_symlink("/proc/self/exe", failed);
+    return failed ? fs::path() : program;
+}

@@ -1,0 +1,156 @@
+#include "command_line.h"
+
+#include <cctype>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ignite_version.h"
+
+namespace {
+
+// The number a value's text reads as, as CLI11 reads numbers; nothing unless it is finite as a double.
+std::optional<double> finite_number(const std::string& text) {
+    long double value = 0;
+    if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) ||
+        std::fabs(value) > std::numeric_limits<double>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<double>(value);
+}
+
+// "seconds from 0 to 172", or "seconds, 0 or more" when there is no upper end.
+std::string in_range(const std::string& what, double least, double most) {
+    std::ostringstream text;
+    if (std::isinf(most)) {
+        text << what << ", " << least << " or more";
+    } else {
+        text << what << " from " << least << " to " << most;
+    }
+    return text.str();
+}
+
+// Ends the option's help with what it takes, in brackets.
+void add_to_help(CLI::Option* option, const std::string& takes) {
+    option->description(option->get_description() + " (" + takes + ")");
+}
+
+// The command whose help a usage error points at: the subcommand being read, if any.
+std::string command_name(const CLI::App& app) {
+    std::string name = app.get_name();
+    for (const CLI::App* sub : app.get_subcommands()) {
+        name += " " + sub->get_name();
+    }
+    return name;
+}
+
+// What went wrong, in one line starting in lower case as the project's messages do. CLI11 lists the words it
+// could not place backwards and calls an unknown subcommand a missing one; those two are told here instead.
+std::string usage_problem(const CLI::App& app, const CLI::ParseError& error) {
+    const std::vector<std::string> extra = app.remaining(true);
+    const bool wants_subcommand          = app.get_require_subcommand_min() > 0 && app.get_subcommands().empty();
+    if (wants_subcommand && !extra.empty() && extra.front().rfind('-', 0) != 0) {
+        return "unknown subcommand \"" + extra.front() + "\"";
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        return "unexpected \"" + CLI::detail::join(extra, " ") + "\"";
+    }
+    std::string problem = error.what();
+    if (problem.size() > 1 && std::isupper(static_cast<unsigned char>(problem[0])) &&
+        !std::isupper(static_cast<unsigned char>(problem[1]))) {
+        problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
+    }
+    return problem;
+}
+
+// Lays out --help-all so that help2man makes a readable manual page of it: the subcommands listed with what
+// each does, then a block for each, headed by its command line and a colon, with its options.
+class ManualFormatter : public CLI::Formatter {
+public:
+    std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
+        std::string out = CLI::Formatter::make_subcommands(app, CLI::AppFormatMode::Normal);
+        if (mode == CLI::AppFormatMode::All) {
+            for (const CLI::App* sub : app->get_subcommands({})) {
+                out += "\n" + make_expanded(sub);
+            }
+        }
+        return out;
+    }
+
+    // A positional's name already says what it takes.
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (!option->get_positional()) {
+            return CLI::Formatter::make_option_opts(option);
+        }
+        const std::string default_value = option->get_default_str();
+        return (default_value.empty() ? "" : "=" + default_value) + (option->get_expected_max() > 1 ? " ..." : "") +
+               (option->get_required() ? " REQUIRED" : "");
+    }
+
+    std::string make_expanded(const CLI::App* sub) const override {
+        std::string out = make_usage(sub, sub->get_parent()->get_name() + " " + sub->get_name());
+        out             = out.substr(out.find(' ') + 1);  // the command line without "Usage: "
+        out.insert(out.size() - 1, ":");
+        for (const CLI::Option* option : sub->get_options()) {
+            if (option != sub->get_help_ptr() && option != sub->get_help_all_ptr()) {
+                out += make_option(option, option->get_positional());
+            }
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+void set_up_command_line(CLI::App& app) {
+    app.set_version_flag("--version", app.get_name() + " " + ignite_version, "Print the version and exit");
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.formatter(std::make_shared<ManualFormatter>());
+    app.get_formatter()->column_width(30);
+}
+
+std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv) {
+    try {
+        app.parse(argc, argv);
+        return std::nullopt;
+    } catch (const CLI::Success& asked) {  // --help, --help-all and --version
+        return app.exit(asked);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << app.get_name() << ": " << usage_problem(app, error) << " (see " << command_name(app) << " --help)"
+                  << std::endl;
+        return usage_status;
+    }
+}
+
+CLI::Option* take_seconds(CLI::Option* option, double least, double most) {
+    add_to_help(option, in_range("seconds", least, most));
+    const std::string takes = in_range("a number of seconds", least, most);
+    return option->type_name("SECONDS")->check(CLI::Validator(
+        [least, most, takes](std::string& text) {
+            const auto value = finite_number(text);
+            if (!value || *value < least || *value > most) {
+                return "\"" + text + "\" is not " + takes;
+            }
+            return std::string();
+        },
+        ""));
+}
+
+CLI::Option* take_whole_number(CLI::Option* option, int low, int high) {
+    const std::string takes = in_range("a whole number", low, high);
+    add_to_help(option, takes);
+    return option->transform(CLI::Validator(
+        [low, high, takes](std::string& text) {
+            const auto value = finite_number(text);
+            if (!value || *value != std::floor(*value) || *value < low || *value > high) {
+                return "\"" + text + "\" is not " + takes;
+            }
+            text = std::to_string(static_cast<int>(*value));
+            return std::string();
+        },
+        ""));
+}
