@@ -1,7 +1,10 @@
 #include "engine3d/object_scenes.h"
 
+#include <cstring>
+
 #include "engine3d/depth_order.h"
 #include "engine3d/face_drawing.h"
+#include "engine3d/model_store.h"
 #include "engine3d/projection.h"
 #include "shell/end_shift.h"
 
@@ -38,6 +41,16 @@ const ObjectScene object_scenes[object_scene_count] = {
     {&S::end_object3,    {end_object_from, end_object_to}, turning(14), turning(13), turning(16)},
 };
 // clang-format on
+
+const char* scene_model_name(const ObjectScene& scene) {
+    for (const ShowModel& model : show_models) {
+        if (model.model == scene.model) {
+            const char* slash = std::strrchr(model.base_path, '/');
+            return slash != nullptr ? slash + 1 : model.base_path;
+        }
+    }
+    return "";
+}
 
 void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, float angle_x, float angle_y,
                         float angle_z, PictureCatalogue& pictures) {

@@ -32,6 +32,9 @@ constexpr int object_scene_count = 11;
 // The scenes in the order they are tested and drawn.
 extern const ObjectScene object_scenes[object_scene_count];
 
+// The base name of the model a scene draws ("multiglenz"), as the model store reads it, without its folder.
+const char* scene_model_name(const ObjectScene& scene);
+
 // One frame of one scene: rotate and project the model by the three angles (degrees), order its faces and
 // mark the visible ones, then draw them.
 void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, float angle_x, float angle_y,

@@ -84,6 +84,10 @@ struct PictureSource {
 // The source of one of the catalogue's sprites.
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite);
 
+// The name of the picture behind one of the catalogue's sprites ("qbx_3" for sprite_qbx_3), or null for a member
+// that is not one of its sprites.
+const char* picture_name(sf::Sprite PictureCatalogue::*sprite);
+
 // Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. On the first picture
 // that fails it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures
 // after it are not opened.

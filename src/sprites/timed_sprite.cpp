@@ -55,3 +55,13 @@ SpriteFrame timed_sprite_frame(const SpriteTiming& timing, float show_time) {
     }
     return SpriteFrame{true, alpha_byte, x, y};
 }
+
+SpritePhase timed_sprite_phase(const SpriteTiming& timing, float show_time) {
+    if (show_time >= timing.out_start) {
+        return SpritePhase::fade_out;
+    }
+    if (show_time < timing.start + timing.fade_in) {
+        return SpritePhase::fade_in;
+    }
+    return SpritePhase::hold;
+}

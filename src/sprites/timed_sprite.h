@@ -27,3 +27,10 @@ struct SpriteFrame {
 // The sprite's state at `show_time`, in single precision throughout, with the position truncated toward
 // zero and the alpha truncated to its low 8 bits. A ramp or glide of zero length counts as already complete.
 SpriteFrame timed_sprite_frame(const SpriteTiming& timing, float show_time);
+
+// Where a timed sprite's alpha stands: ramping up, held at 255, or ramping down.
+enum class SpritePhase { fade_in, hold, fade_out };
+
+// The phase at `show_time` inside the sprite's window, by the same tests as its alpha: where fade-in and fade-out
+// overlap, the fade-out wins.
+SpritePhase timed_sprite_phase(const SpriteTiming& timing, float show_time);

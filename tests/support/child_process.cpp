@@ -71,8 +71,32 @@ ChildProcess::~ChildProcess() {
     }
 }
 
+std::optional<std::string> ChildProcess::read_line(double timeout_seconds) {
+    const double deadline = monotonic_seconds() + timeout_seconds;
+    for (;;) {
+        const std::size_t end = out_read_.find('\n', lines_taken_);
+        if (end != std::string::npos) {
+            std::string line = out_read_.substr(lines_taken_, end - lines_taken_);
+            lines_taken_     = end + 1;
+            return line;
+        }
+        const double left = deadline - monotonic_seconds();
+        pollfd fd{out_fd_, POLLIN, 0};
+        if (out_fd_ < 0 || left <= 0 || poll(&fd, 1, static_cast<int>(left * 1000) + 1) <= 0) {
+            return std::nullopt;
+        }
+        char buffer[4096];
+        const ssize_t got = read(out_fd_, buffer, sizeof buffer);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        out_read_.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 ProgramResult ChildProcess::wait(double timeout_seconds) {
     ProgramResult result;
+    result.out = out_read_;
     char buffer[4096];
     // Both streams are read until the program closes them, which it does when it ends.
     pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     // Waits for the program to end, killing it once `timeout_seconds` have passed since it started.
     ProgramResult wait(double timeout_seconds);
 
+    // The next line the running program writes to standard output, without its newline, waiting up to
+    // `timeout_seconds` for it; nothing when none came in time or the output ended. The lines read here are
+    // still part of what wait() returns.
+    std::optional<std::string> read_line(double timeout_seconds);
+
     pid_t pid() const { return pid_; }
 
 private:
@@ -37,6 +43,8 @@ private:
     int out_fd_ = -1;
     int err_fd_ = -1;
     double started_ = 0;
+    std::string out_read_;          // standard output read by read_line so far
+    std::size_t lines_taken_ = 0;   // how much of it read_line has handed out
 };
 
 // Starts a program and waits for it.

@@ -1,0 +1,56 @@
+// ignite-rehearse: plays the show in a window under keys, to jump to any moment of it, pause, step and loop a
+// stretch with the music in step. It loads the show exactly as the show does and draws with its timeline.
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "options.h"
+#include "player.h"
+#include "shell/display.h"
+#include "shell/startup.h"
+#include "shell/stop_signals.h"
+
+namespace {
+
+int rehearse(const RehearsalOptions& options) {
+    std::optional<DisplayConnection> display(std::in_place);
+    if (display->problem()) {
+        std::cout << "NO DISPLAY: " << *display->problem() << std::endl;
+        return 1;
+    }
+    set_up_heap();
+    sf::RenderWindow window;
+    if (!open_rehearsal_window(window, options.fullscreen, {rehearsal_width, rehearsal_height})) {
+        std::cout << "WINDOW NOT OPENED" << std::endl;
+        return 1;
+    }
+    display.reset();   // the window holds a connection of its own now
+    window.display();  // the window shows this empty frame while loading goes on
+
+    ShowResources show;
+    const StartupOutcome outcome = load_show(show, std::cout);
+    if (outcome == StartupOutcome::store_exhausted) {
+        std::exit(exit_status(outcome));  // at once, as the show does: nothing is released in order
+    }
+    if (outcome != StartupOutcome::ready) {
+        return exit_status(outcome);
+    }
+    run_rehearsal(window, show, options);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RehearsalOptions options;
+    if (const std::optional<int> status = read_rehearsal_options(argc, argv, options)) {
+        return *status;
+    }
+    // As in the show, INT, TERM and HUP end the rehearsal in order, giving a full screen its mode back.
+    catch_stop_signals();
+    const int status = rehearse(options);
+    end_by_caught_signal();
+    return status;
+}
