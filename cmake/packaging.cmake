@@ -3,7 +3,8 @@
 #
 #   <prefix>/bin/ignite                 a launcher that plays the show from the folder of its assets
 #   <prefix>/libexec/ignite/ignite      the show itself, which reads filez/ under its working directory
-#   <prefix>/bin/ignite-capture         the capture tool, which finds the installed assets by itself
+#   <prefix>/bin/ignite-capture         the capture tool and the rehearsal player, which find the installed
+#   <prefix>/bin/ignite-rehearse        assets by themselves
 #   <prefix>/share/ignite/filez/        the assets
 #   the desktop entry, its icon, the man pages and the copyright file
 
@@ -15,7 +16,7 @@ set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
 set(packaged_dir ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS ignite RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/ignite)
-install(TARGETS ignite-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ignite-capture ignite-rehearse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/filez DESTINATION ${CMAKE_INSTALL_DATADIR}/ignite)
 
 set(IGNITE_SHARE_DIR ${ignite_share_dir})
@@ -43,9 +44,12 @@ endforeach()
 # Man pages, compressed as Debian keeps them. The capture tool's page is made from its own --help.
 configure_file(${packaging_dir}/ignite.6 ${packaged_dir}/man/ignite.6 @ONLY)
 set(man_pages ${packaged_dir}/man/ignite.6)
-if(TARGET ignite-capture-man)
-    list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/ignite-capture.1)
-endif()
+foreach(program ignite-capture ignite-rehearse)
+    if(TARGET ${program}-man)
+        list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/${program}.1)
+        list(APPEND man_targets ${program}-man)
+    endif()
+endforeach()
 foreach(page ${man_pages})
     get_filename_component(name ${page} NAME)
     string(REGEX REPLACE ".*\\." "" section ${name})
@@ -58,8 +62,8 @@ foreach(page ${man_pages})
     install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${icons} ${compressed_pages})
-if(TARGET ignite-capture-man)
-    add_dependencies(packaging_files ignite-capture-man)
+if(man_targets)
+    add_dependencies(packaging_files ${man_targets})
 endif()
 
 install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

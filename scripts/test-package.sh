@@ -27,18 +27,20 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -q --reinstall "$deb" >/dev/null
 
 listed=$(dpkg -L ignite)
-for path in /usr/bin/ignite /usr/bin/ignite-capture /usr/libexec/ignite/ignite \
+for path in /usr/bin/ignite /usr/bin/ignite-capture /usr/bin/ignite-rehearse /usr/libexec/ignite/ignite \
     /usr/share/ignite/filez/commodore.ttf /usr/share/ignite/filez/IGNITION_VAVAR-fine.ogg \
     /usr/share/ignite/filez/end_object3.obj /usr/share/applications/ignite.desktop \
     /usr/share/icons/hicolor/256x256/apps/ignite.png /usr/share/icons/hicolor/48x48/apps/ignite.png \
-    /usr/share/man/man6/ignite.6.gz /usr/share/man/man1/ignite-capture.1.gz /usr/share/doc/ignite/copyright; do
+    /usr/share/man/man6/ignite.6.gz /usr/share/man/man1/ignite-capture.1.gz \
+    /usr/share/man/man1/ignite-rehearse.1.gz /usr/share/doc/ignite/copyright; do
     check "$path is in the package" grep -qx "$path" <<<"$listed"
 done
 check "every asset is installed" diff <(cd "$root/filez" && ls) <(ls /usr/share/ignite/filez)
 check "the desktop entry is valid" desktop-file-validate /usr/share/applications/ignite.desktop
 check "the commands are on PATH" test "$(command -v ignite)" = /usr/bin/ignite -a \
     "$(command -v ignite-capture)" = /usr/bin/ignite-capture
-check "the man pages read" man -l /usr/share/man/man1/ignite-capture.1.gz >/dev/null
+check "the man pages read" man -l /usr/share/man/man1/ignite-capture.1.gz /usr/share/man/man1/ignite-rehearse.1.gz \
+    /usr/share/man/man6/ignite.6.gz >/dev/null
 check "dependencies come from the libraries" grep -q 'libsfml-graphics2.5' <(dpkg-query -W -f='${Depends}' ignite)
 
 # From a folder with no filez/ of its own: the capture draws the same pixels as the build tree's program, and

@@ -3,6 +3,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
+#include "show_folder.h"
 
 namespace {
 
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
     RehearsalOptions options;
     if (const std::optional<int> status = read_rehearsal_options(argc, argv, options)) {
         return *status;
+    }
+    // As the capture tool does: filez/ here, or else the installed show's beside the program.
+    if (const auto folder = find_show_folder(std::filesystem::current_path(), this_program())) {
+        std::filesystem::current_path(*folder);
     }
     // As in the show, INT, TERM and HUP end the rehearsal in order, giving a full screen its mode back.
     catch_stop_signals();
