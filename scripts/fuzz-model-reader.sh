@@ -25,12 +25,16 @@ shift
 out=${IGNITE_FUZZ_OUT:-$root/build-fuzz}
 fuzz="$root/tests/engine3d/fuzz"
 mkdir -p "$out"
-clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root/src" -I"$root/tests/engine3d" \
-    "$fuzz/model_reader_fuzz.cpp" \
-    "$root/src/engine3d/model_reader.cpp" "$root/src/engine3d/model_store.cpp" \
-    "$root/src/engine3d/projection.cpp" "$root/src/engine3d/depth_order.cpp" \
-    -o "$out/model_reader_fuzz"
+# The store and the per-frame pipeline run under the sanitizers over every model the reader takes, but only the
+# reader and the target steer the fuzzing: left out of the coverage, the pipeline costs a fifth less per input.
+flags=(-std=c++17 -O1 -g -fno-sanitize-recover=all -I"$root/src" -I"$root/tests/engine3d")
+objects=()
+for unit in model_store projection depth_order; do
+    clang++ "${flags[@]}" -fsanitize=address,undefined -c "$root/src/engine3d/$unit.cpp" -o "$out/$unit.o"
+    objects+=("$out/$unit.o")
+done
+clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined \
+    "$fuzz/model_reader_fuzz.cpp" "$root/src/engine3d/model_reader.cpp" "${objects[@]}" -o "$out/model_reader_fuzz"
 
 regressions=("$fuzz"/regressions/*)
 if [ -e "${regressions[0]}" ]; then

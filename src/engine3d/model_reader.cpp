@@ -132,7 +132,7 @@ struct ReadFace {
 // Everything one call reads, and the reader's state, reset for every model.
 class ModelReader {
 public:
-    explicit ModelReader(Model& model) : model_(model), token_buffer_(token_capacity) {}
+    explicit ModelReader(Model& model) : model_(model) {}
 
     void read_obj(std::string_view text) { read_lines(text, &ModelReader::obj_token); }
     void check_faces_against_vertices() const;
@@ -163,7 +163,7 @@ private:
     std::vector<std::string_view> line_tokens_;
 
     // Each keyword action copies the line's tokens here once per line; a second keyword on the same line
-    // finds them already read and works on what the first action left.
+    // finds them already read and works on what the first action left. It grows to the longest line read.
     std::vector<std::string_view> token_buffer_;
     int filled_  = 0;  // positions of token_buffer_ written on this line; the rest count as missing
     bool reread_ = false;
@@ -209,6 +209,9 @@ int ModelReader::reread_line() {
         return 0;
     }
     reread_ = true;
+    if (token_buffer_.size() < line_tokens_.size()) {
+        token_buffer_.resize(line_tokens_.size());
+    }
     std::copy(line_tokens_.begin(), line_tokens_.end(), token_buffer_.begin());
     filled_ = std::max(filled_, static_cast<int>(line_tokens_.size()));
     return static_cast<int>(line_tokens_.size());
@@ -232,6 +235,9 @@ int ModelReader::split_name(std::string_view name) {
     split_at(name, '_', [&](std::string_view field) {
         if (fields == token_capacity) {
             throw Rejection{line_number_, "material name with more than " + std::to_string(token_capacity) + " fields"};
+        }
+        if (static_cast<std::size_t>(fields) == token_buffer_.size()) {
+            token_buffer_.emplace_back();
         }
         token_buffer_[fields++] = field;
     });
