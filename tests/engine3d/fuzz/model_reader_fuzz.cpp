@@ -7,7 +7,8 @@
 //
 // so the ".mtl" reader and the links between the two files are fuzzed along with the ".obj" reader. A model
 // the reader accepts must keep every index inside its tables, and the whole per-frame pipeline must run over it;
-// a rejected one must be empty, with one line that names a file that was read and a line number inside it.
+// a rejected one must be empty, with one line that names the file at fault and, when it names a line, a line
+// that file has.
 
 #include <cstdint>
 #include <cstdlib>
