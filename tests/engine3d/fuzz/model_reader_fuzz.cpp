@@ -76,9 +76,11 @@ void require_line_of(const std::string& message, std::size_t at, const std::stri
 // material the ".mtl" lacks names the line of the ".obj" that uses it.
 void check_message(const std::string& message, const std::string* obj, const std::string* mtl) {
     require(!message.empty() && message.find('\n') == message.size() - 1);
+    // Looked for only in that message, as a bad token quoted in another may hold the same words.
+    const std::string lacking = "fuzz.mtl: material ";
     const std::string used_at = ", used at fuzz.obj:";
     const std::size_t used    = message.find(used_at);
-    if (used != std::string::npos) {
+    if (message.compare(0, lacking.size(), lacking) == 0 && used != std::string::npos) {
         require_line_of(message, used + used_at.size(), obj);
     }
     for (const auto& [name, text] : {std::pair{std::string_view("fuzz.obj:"), obj}, {"fuzz.mtl:", mtl}}) {
