@@ -24,7 +24,7 @@ constexpr std::size_t shown_token   = 40;    // characters of a bad token quoted
 
 // A malformed file: where, and what is wrong. Thrown inside the reader and turned into its one line.
 struct Rejection {
-    long line;
+    long line;  // 0 when the fault is in the file as a whole
     std::string problem;
 };
 
@@ -132,12 +132,13 @@ struct ReadFace {
 // Everything one call reads, and the reader's state, reset for every model.
 class ModelReader {
 public:
-    explicit ModelReader(Model& model) : model_(model), token_buffer_(token_capacity) {}
+    explicit ModelReader(Model& model) : model_(model) {}
 
     void read_obj(std::string_view text) { read_lines(text, &ModelReader::obj_token); }
     void check_faces_against_vertices() const;
+    void check_something_read() const;
     void read_mtl(std::string_view text) { read_lines(text, &ModelReader::mtl_token); }
-    void check_faces_against_materials() const;
+    void check_faces_against_materials(const std::string& obj_path) const;
     void build() const;
 
 private:
@@ -162,7 +163,7 @@ private:
     std::vector<std::string_view> line_tokens_;
 
     // Each keyword action copies the line's tokens here once per line; a second keyword on the same line
-    // finds them already read and works on what the first action left.
+    // finds them already read and works on what the first action left. It grows to the longest line read.
     std::vector<std::string_view> token_buffer_;
     int filled_  = 0;  // positions of token_buffer_ written on this line; the rest count as missing
     bool reread_ = false;
@@ -208,6 +209,9 @@ int ModelReader::reread_line() {
         return 0;
     }
     reread_ = true;
+    if (token_buffer_.size() < line_tokens_.size()) {
+        token_buffer_.resize(line_tokens_.size());
+    }
     std::copy(line_tokens_.begin(), line_tokens_.end(), token_buffer_.begin());
     filled_ = std::max(filled_, static_cast<int>(line_tokens_.size()));
     return static_cast<int>(line_tokens_.size());
@@ -231,6 +235,9 @@ int ModelReader::split_name(std::string_view name) {
     split_at(name, '_', [&](std::string_view field) {
         if (fields == token_capacity) {
             throw Rejection{line_number_, "material name with more than " + std::to_string(token_capacity) + " fields"};
+        }
+        if (static_cast<std::size_t>(fields) == token_buffer_.size()) {
+            token_buffer_.emplace_back();
         }
         token_buffer_[fields++] = field;
     });
@@ -346,6 +353,14 @@ void ModelReader::check_faces_against_vertices() const {
     }
 }
 
+// Lines of a text that is not a model at all (random bytes, a picture saved under the wrong name) hold no
+// keyword, so the whole file reads as nothing.
+void ModelReader::check_something_read() const {
+    if (vertex_list_.empty() && faces_.empty()) {
+        throw Rejection{0, "no vertex and no face in the file"};
+    }
+}
+
 void ModelReader::mtl_token(std::string_view token) {
     if (token == "newmtl") {
         reread_line();
@@ -382,12 +397,14 @@ void ModelReader::mtl_token(std::string_view token) {
     }
 }
 
-void ModelReader::check_faces_against_materials() const {
+// The materials come from the ".mtl" file, so a face that uses one beyond them is a fault of that file: it lost
+// or never had the material. The message names the face's line as well.
+void ModelReader::check_faces_against_materials(const std::string& obj_path) const {
     for (const ReadFace& face : faces_) {
         if (face.material > highest_material_) {
-            throw Rejection{face.line, "face material " + std::to_string(face.material) +
-                                           " is beyond the model's materials (0 to " +
-                                           std::to_string(highest_material_) + ")"};
+            throw Rejection{0, "material " + std::to_string(face.material) + ", used at " + obj_path + ":" +
+                                   std::to_string(face.line) + ", is beyond the file's materials (0 to " +
+                                   std::to_string(highest_material_) + ")"};
         }
     }
 }
@@ -465,13 +482,30 @@ void ModelReader::build() const {
     }
 }
 
-bool read_file(const std::string& path, std::string& text) {
+enum class FileRead { read, missing, unreadable };
+
+// A folder or a device in place of the file opens but cannot be read; the stream then throws from inside the
+// iterator, which is taken here as a file that cannot be read.
+FileRead read_file(const std::string& path, std::string& text) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return false;
+        return FileRead::missing;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    try {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return FileRead::unreadable;
+    }
+    return file.bad() ? FileRead::unreadable : FileRead::read;
+}
+
+void reject(const std::string& file, const Rejection& rejection, Model& model, std::ostream& out) {
+    clear_model(model);
+    out << file;
+    if (rejection.line > 0) {
+        out << ":" << rejection.line;
+    }
+    out << ": " << rejection.problem << std::endl;
 }
 
 }  // namespace
@@ -491,35 +525,49 @@ void clear_model(Model& model) {
 bool read_model(const std::string& base_path, const std::string* obj_text, const std::string* mtl_text, Model& model,
                 std::ostream& out) {
     clear_model(model);
-    std::string file = base_path + ".obj";
+    const std::string obj_path = base_path + ".obj";
+    const std::string mtl_path = base_path + ".mtl";
+    std::string file           = obj_path;
     try {
         ModelReader reader(model);
         if (obj_text != nullptr) {
             reader.read_obj(*obj_text);
             reader.check_faces_against_vertices();
+            reader.check_something_read();
         }
-        file = base_path + ".mtl";
+        file = mtl_path;
         if (mtl_text != nullptr) {
             reader.read_mtl(*mtl_text);
+        } else if (obj_text != nullptr) {
+            throw Rejection{0, "cannot be opened"};
         }
-        file = base_path + ".obj";
-        reader.check_faces_against_materials();
+        reader.check_faces_against_materials(obj_path);
         reader.build();
         return true;
     } catch (const Rejection& rejection) {
-        clear_model(model);
-        out << file << ":" << rejection.line << ": " << rejection.problem << std::endl;
+        reject(file, rejection, model, out);
     } catch (const std::bad_alloc&) {
-        clear_model(model);
-        out << base_path << ": out of memory while reading the model" << std::endl;
+        reject(base_path, Rejection{0, "out of memory while reading the model"}, model, out);
     }
     return false;
 }
 
 bool load_model(const std::string& base_path, Model& model, std::ostream& out) {
-    std::string obj_text;
-    std::string mtl_text;
-    const bool has_obj = read_file(base_path + ".obj", obj_text);
-    const bool has_mtl = read_file(base_path + ".mtl", mtl_text);
-    return read_model(base_path, has_obj ? &obj_text : nullptr, has_mtl ? &mtl_text : nullptr, model, out);
+    std::string texts[2];
+    const std::string* read[2] = {};
+    const char* extensions[2]  = {".obj", ".mtl"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = base_path + extensions[i];
+        switch (read_file(path, texts[i])) {
+            case FileRead::read:
+                read[i] = &texts[i];
+                break;
+            case FileRead::missing:
+                break;
+            case FileRead::unreadable:
+                reject(path, Rejection{0, "cannot be read"}, model, out);
+                return false;
+        }
+    }
+    return read_model(base_path, read[0], read[1], model, out);
 }

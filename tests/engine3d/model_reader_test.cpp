@@ -138,7 +138,7 @@ class PointLines : public testing::TestWithParam<PointCase> {};
 TEST_P(PointLines, FillTheVertexAndNormalTables) {
     const PointCase& c = GetParam();
     OwnModel model;
-    ASSERT_EQ(read_text(*model, &c.obj, nullptr), "");
+    ASSERT_EQ(read_text(*model, c.obj, ""), "");
     EXPECT_EQ(describe_points(model->vertices), c.vertices);
     EXPECT_EQ(describe_points(model->normals), c.normals);
     // the header holds the count in all three coordinates
@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // a second keyword on a line works on the tokens the first one read
                     PointCase{"SecondKeywordOnALineRepeatsTheAction", "v 1 2 3 v\n", "(1 2 3) (1 2 3)", ""},
                     PointCase{"TabMakesTheKeywordAnotherWord", "v\t1 2 3\nv 7 8 9\n", "(7 8 9)", ""},
-                    PointCase{"NoVertices", "# nothing\n", "", ""}),
+                    // no face: the vertices are still read, and turned and projected in the show
+                    PointCase{"VerticesWithoutFaces", "v 1 2 3\n", "(1 2 3)", ""}),
     [](const testing::TestParamInfo<PointCase>& info) { return info.param.name; });
 
 struct MaterialCase {
@@ -172,7 +173,7 @@ class MaterialLines : public testing::TestWithParam<MaterialCase> {};
 TEST_P(MaterialLines, FillTheMaterialsTable) {
     const MaterialCase& c = GetParam();
     OwnModel model;
-    ASSERT_EQ(read_text(*model, c.obj, c.mtl), "");
+    ASSERT_EQ(read_text(*model, "v 0 0 0\n" + c.obj, c.mtl), "");  // a vertex, for an ".obj" with something in it
     EXPECT_EQ(model->materials.highest(), c.highest);
     EXPECT_EQ(describe_materials(model->materials), c.materials);
 }
@@ -204,14 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         MaterialCase{"NoMaterialFile", "", "", 0, "0|0 0 0|0|0 0 0|0 0 0"}),
     [](const testing::TestParamInfo<MaterialCase>& info) { return info.param.name; });
 
-TEST(Reader, MissingFilesLeaveTheModelEmptyWithoutAWord) {
+TEST(Reader, MissingGeometryLeavesTheModelEmptyWithoutAWord) {
     OwnModel model;
     const std::string obj = triangle + "f 1 2 3\n";
     const std::string mtl = "newmtl mat_1\nKd 1 1 1\n";
-
-    EXPECT_EQ(read_text(*model, &obj, nullptr), "");  // geometry without its materials
-    EXPECT_EQ(model->faces.count(), 1);
-    EXPECT_EQ(describe_materials(model->materials), "0|0 0 0|0|0 0 0|0 0 0");
+    ASSERT_EQ(read_text(*model, &obj, &mtl), "");  // something to be cleared
 
     EXPECT_EQ(read_text(*model, nullptr, &mtl), "");  // materials without geometry
     EXPECT_EQ(model->vertices[0].x, 0.0f);
@@ -238,11 +236,20 @@ TEST(Reader, ReadsAModelFromItsTwoFiles) {
               "2|0 0 0|0|0 0 0|0 0 0; 1|1 0.5 0|1|0 0 0|0 0 0; 2|0 0 1|0.5|0 0 0|0 0 0");
 }
 
-// Each fixture is the smallest file that shows one fault; the message names the file, the line and the fault.
+// Each fixture is the smallest file that shows one fault; the message names the file at fault, the line when
+// the fault is on one, and the fault.
 struct RejectionCase {
     const char* fixture;  // base name in the fixtures folder
-    const char* message;  // after the fixtures folder and "/"
+    const char* message;  // without the fixtures folder and "/" before each file it names
 };
+
+std::string in_fixtures(const std::string& message) {
+    const std::string folder  = ENGINE3D_FIXTURES "/";
+    const std::string used_at = ", used at ";
+    std::string text          = folder + message;
+    const std::size_t at      = text.find(used_at);
+    return at == std::string::npos ? text : text.insert(at + used_at.size(), folder);
+}
 
 class Rejections : public testing::TestWithParam<RejectionCase> {};
 
@@ -253,7 +260,7 @@ TEST_P(Rejections, PrintOneLineAndLeaveTheModelEmpty) {
     ASSERT_TRUE(load_model(ENGINE3D_FIXTURES "/good", *model, out));  // something to be cleared
 
     EXPECT_FALSE(load_model(std::string(ENGINE3D_FIXTURES "/") + c.fixture, *model, out));
-    EXPECT_EQ(out.str(), std::string(ENGINE3D_FIXTURES "/") + c.message + "\n");
+    EXPECT_EQ(out.str(), in_fixtures(c.message) + "\n");
     EXPECT_EQ(model->vertices[0].x, 0.0f);
     EXPECT_EQ(model->normals[0].x, 0.0f);
     EXPECT_EQ(model->faces.count(), 0);
@@ -290,10 +297,18 @@ INSTANTIATE_TEST_SUITE_P(
         RejectionCase{"face_index_beyond", "face_index_beyond.obj:5: face vertex index 4 is out of range (1 to 3)"},
         RejectionCase{"face_without_vertices",
                       "face_without_vertices.obj:1: face vertex index 1 is out of range (no vertices)"},
+        // the materials a face uses are the ".mtl" file's to define
         RejectionCase{"face_material_beyond",
-                      "face_material_beyond.obj:5: face material 3 is beyond the model's materials (0 to 2)"},
-        RejectionCase{"face_material_without_mtl",
-                      "face_material_without_mtl.obj:4: face material 1 is beyond the model's materials (0 to 0)"},
+                      "face_material_beyond.mtl: material 3, used at face_material_beyond.obj:5, "
+                      "is beyond the file's materials (0 to 2)"},
+        RejectionCase{"mtl_of_random_bytes",
+                      "mtl_of_random_bytes.mtl: material 1, used at mtl_of_random_bytes.obj:5, "
+                      "is beyond the file's materials (0 to 0)"},
+        RejectionCase{"face_material_without_mtl", "face_material_without_mtl.mtl: cannot be opened"},
+        RejectionCase{"random_bytes", "random_bytes.obj: no vertex and no face in the file"},
+        RejectionCase{"empty_geometry", "empty_geometry.obj: no vertex and no face in the file"},
+        RejectionCase{"obj_is_a_folder", "obj_is_a_folder.obj: cannot be read"},
+        RejectionCase{"mtl_is_a_folder", "mtl_is_a_folder.mtl: cannot be read"},
         RejectionCase{"material_number_beyond",
                       "material_number_beyond.obj:1: material number 130 is out of range (0 to 129)"},
         RejectionCase{"material_number_negative",
@@ -347,30 +362,30 @@ TEST_P(Capacities, ReadAtTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, Capacities,
-    testing::Values(CapacityCase{"VerticesOfASmallModel", 1000, 130, repeated("v 0 0 0\n", 1000), "",
-                                 "m.obj:1000: more than 999 vertices\n", repeated("v 0 0 0\n", 999), ""},
-                    CapacityCase{"VerticesOfTheSharedList", 2001, 230, repeated("v 0 0 0\n", 2000), "",
-                                 "m.obj:2000: more than 1999 vertices\n", repeated("v 0 0 0\n", 1999), ""},
-                    CapacityCase{"NormalsOfALargeModel", 2000, 230, repeated("vn 0 0 1\n", 2000), "",
-                                 "m.obj:2000: more than 1999 normals\n", repeated("vn 0 0 1\n", 1999), ""},
-                    CapacityCase{"FacesOfASmallModel", 1000, 130, "v 0 0 0\n" + repeated("f 1\n", 1000), "",
-                                 "m.obj:1001: more than 999 faces\n", "v 0 0 0\n" + repeated("f 1\n", 999), ""},
-                    CapacityCase{"FacesOnceBobsAreSplit", 1000, 130,
-                                 "v 0 0 0\nf 1 1\nusemtl mat_0_bob_0\n" + face_of(999), "",
-                                 "m.obj:4: more than 999 faces once bob faces are split\n",
-                                 "v 0 0 0\nf 1 1\nusemtl mat_0_bob_0\n" + face_of(998), ""},
-                    CapacityCase{"IndicesPerFace", 2000, 230, "v 0 0 0\n" + face_of(2496), "",
-                                 "m.obj:2: face with more than 2495 indices\n", "v 0 0 0\n" + face_of(2495), ""},
-                    CapacityCase{"TokensPerLine", 1000, 130, "v 0 0 0" + repeated(" 0", 3997), "",
-                                 "m.obj:1: more than 4000 tokens on the line\n", "v 0 0 0" + repeated(" 0", 3996), ""},
-                    CapacityCase{"FieldsPerName", 1000, 130, "usemtl m_0_line_0" + repeated("_x", 3997), "",
-                                 "m.obj:1: material name with more than 4000 fields\n",
-                                 "usemtl m_0_line_0" + repeated("_x", 3996), ""},
-                    CapacityCase{"MaterialNumber", 2000, 230, "usemtl mat_130_line_0\n", "",
-                                 "m.obj:1: material number 130 is out of range (0 to 129)\n", "usemtl mat_129_line_0\n",
-                                 "newmtl mat_129\n"},
-                    CapacityCase{"MaterialNumberOfATinyTable", 100, 4, "", "newmtl mat_4\n",
-                                 "m.mtl:1: material number 4 is out of range (0 to 3)\n", "", "newmtl mat_3\n"}),
+    testing::Values(
+        CapacityCase{"VerticesOfASmallModel", 1000, 130, repeated("v 0 0 0\n", 1000), "",
+                     "m.obj:1000: more than 999 vertices\n", repeated("v 0 0 0\n", 999), ""},
+        CapacityCase{"VerticesOfTheSharedList", 2001, 230, repeated("v 0 0 0\n", 2000), "",
+                     "m.obj:2000: more than 1999 vertices\n", repeated("v 0 0 0\n", 1999), ""},
+        CapacityCase{"NormalsOfALargeModel", 2000, 230, repeated("vn 0 0 1\n", 2000), "",
+                     "m.obj:2000: more than 1999 normals\n", repeated("vn 0 0 1\n", 1999) + "v 0 0 0\n", ""},
+        CapacityCase{"FacesOfASmallModel", 1000, 130, "v 0 0 0\n" + repeated("f 1\n", 1000), "",
+                     "m.obj:1001: more than 999 faces\n", "v 0 0 0\n" + repeated("f 1\n", 999), ""},
+        CapacityCase{"FacesOnceBobsAreSplit", 1000, 130, "v 0 0 0\nf 1 1\nusemtl mat_0_bob_0\n" + face_of(999), "",
+                     "m.obj:4: more than 999 faces once bob faces are split\n",
+                     "v 0 0 0\nf 1 1\nusemtl mat_0_bob_0\n" + face_of(998), ""},
+        CapacityCase{"IndicesPerFace", 2000, 230, "v 0 0 0\n" + face_of(2496), "",
+                     "m.obj:2: face with more than 2495 indices\n", "v 0 0 0\n" + face_of(2495), ""},
+        CapacityCase{"TokensPerLine", 1000, 130, "v 0 0 0" + repeated(" 0", 3997), "",
+                     "m.obj:1: more than 4000 tokens on the line\n", "v 0 0 0" + repeated(" 0", 3996), ""},
+        CapacityCase{"FieldsPerName", 1000, 130, "usemtl m_0_line_0" + repeated("_x", 3997), "",
+                     "m.obj:1: material name with more than 4000 fields\n",
+                     "usemtl m_0_line_0" + repeated("_x", 3996) + "\nv 0 0 0\n", ""},
+        CapacityCase{"MaterialNumber", 2000, 230, "usemtl mat_130_line_0\n", "",
+                     "m.obj:1: material number 130 is out of range (0 to 129)\n", "usemtl mat_129_line_0\nv 0 0 0\n",
+                     "newmtl mat_129\n"},
+        CapacityCase{"MaterialNumberOfATinyTable", 100, 4, "v 0 0 0\n", "newmtl mat_4\n",
+                     "m.mtl:1: material number 4 is out of range (0 to 3)\n", "v 0 0 0\n", "newmtl mat_3\n"}),
     [](const testing::TestParamInfo<CapacityCase>& info) { return info.param.name; });
 
 }  // namespace

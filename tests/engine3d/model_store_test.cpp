@@ -232,18 +232,22 @@ private:
 TEST_F(InScratchFolder, ShowModelsAreReadByTheirNamesAndABadOneIsReported) {
     write("filez/cowX.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl mat_1_line_0\nf 1 2 3\n");
     write("filez/cowX.mtl", "newmtl mat_1\nKd 1 0 0\n");
+    write("filez/dancing_tree.obj", "v 0 0 0\n");  // without its ".mtl"
     write("filez/glenz.obj", "v 0 0 0\nf 1 2\n");
     write("filez/gizmo.obj", "v 0 0 0\nv 1\n");
     write("filez/end_object3.obj", "v 0 0 0\n");
+    write("filez/end_object3.mtl", "");
     std::ostringstream out;
     const std::unique_ptr<ModelStore> store = make_model_store(out);
     ASSERT_NE(store, nullptr);
     load_show_models(*store, out);
     EXPECT_EQ(out.str(),
+              "filez/dancing_tree.mtl: cannot be opened\n"
               "filez/glenz.obj:2: face vertex index 2 is out of range (1 to 1)\n"
               "filez/gizmo.obj:2: \"v\" needs 3 numbers\n");
     EXPECT_EQ(store->cow_x.faces.count(), 1);
     EXPECT_EQ(store->cow_x.materials.highest(), 1);
+    EXPECT_EQ(store->dancing_tree.vertices[0].x, 0.0f);
     EXPECT_EQ(store->glenz.vertices[0].x, 0.0f);
     EXPECT_EQ(store->gizmo.vertices[0].x, 0.0f);
     EXPECT_EQ(store->end_object3.vertices[0].x, 1.0f);

@@ -146,7 +146,7 @@ TEST_F(TransformVertices, DepthsBeyondTheStartValuesKeepTheLastRange) {
     ASSERT_EQ(read_text(*model, "v 0 0 -5\nv 0 0 5\n", ""), "");
     transform(*model, prepare_rotation(0, 0, 0));
     OwnModel empty;
-    ASSERT_EQ(read_text(*empty, "", ""), "");
+    ASSERT_EQ(read_text(*empty, nullptr, nullptr), "");  // no files: an empty model, without a word
     transform(*empty, prepare_rotation(10, 20, 30));
     EXPECT_EQ(store->rotated_points[0].x, 0.0f);
     EXPECT_EQ(store->rotated_points[0].y, -5.0f);

@@ -1,12 +1,22 @@
-// libFuzzer target for the model reader. The first byte picks the size of the model read into; the rest is
-// the ".obj" text, then, after the first zero byte if there is one, the ".mtl" text. A model the reader
-// accepts must keep every index inside its tables, and the whole per-frame pipeline must run over it.
+// libFuzzer target for the model reader. One input holds both files of a model:
+//
+//   byte 0              the size of the model read into (its value modulo 3); with bit 7 set, the ".obj" is
+//                       missing and what would be its text is dropped
+//   then                the ".obj" text, up to the first marker line "#mtl" (`mtl_marker`)
+//   after the marker    the ".mtl" text; without a marker the ".mtl" is missing
+//
+// so the ".mtl" reader and the links between the two files are fuzzed along with the ".obj" reader. A model
+// the reader accepts must keep every index inside its tables, and the whole per-frame pipeline must run over it;
+// a rejected one must be empty, with one line that names the file at fault and, when it names a line, a line
+// that file has.
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "engine3d/depth_order.h"
 #include "engine3d/model_reader.h"
@@ -44,6 +54,47 @@ void require(bool holds) {
     }
 }
 
+constexpr std::string_view mtl_marker = "\n#mtl\n";
+
+long line_count(std::string_view text) {
+    long lines = 0;
+    for (std::size_t start = 0; start < text.size(); ++lines) {
+        const std::size_t end = text.find('\n', start);
+        start                 = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// A line number at `at` in the message, which must be a line of `text`.
+void require_line_of(const std::string& message, std::size_t at, const std::string* text) {
+    require(text != nullptr);
+    const long line = std::strtol(message.c_str() + at, nullptr, 10);
+    require(line >= 1 && line <= line_count(*text));
+}
+
+// The message starts with the file at fault, then ":" and a line of that file, or ": " for the whole file; a
+// material the ".mtl" lacks names the line of the ".obj" that uses it.
+void check_message(const std::string& message, const std::string* obj, const std::string* mtl) {
+    require(!message.empty() && message.find('\n') == message.size() - 1);
+    // Looked for only in that message, as a bad token quoted in another may hold the same words.
+    const std::string lacking = "fuzz.mtl: material ";
+    const std::string used_at = ", used at fuzz.obj:";
+    const std::size_t used    = message.find(used_at);
+    if (message.compare(0, lacking.size(), lacking) == 0 && used != std::string::npos) {
+        require_line_of(message, used + used_at.size(), obj);
+    }
+    for (const auto& [name, text] : {std::pair{std::string_view("fuzz.obj:"), obj}, {"fuzz.mtl:", mtl}}) {
+        if (message.compare(0, name.size(), name) != 0) {
+            continue;
+        }
+        if (message[name.size()] != ' ') {
+            require_line_of(message, name.size(), text);
+        }
+        return;  // a fault of the whole file may name a missing one
+    }
+    require(false);
+}
+
 void check_faces(const Model& model, const FaceTable& faces) {
     const int vertices = static_cast<int>(model.vertices[0].x);
     require(faces.count() >= 0 && faces.count() < model.capacity);
@@ -64,23 +115,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    Model& model                 = fixture.models[data[0] % 3];
-    const char* text             = reinterpret_cast<const char*>(data + 1);
-    const std::size_t length     = size - 1;
-    const void* zero             = std::memchr(text, 0, length);
-    const std::size_t obj_length = zero == nullptr ? length : static_cast<const char*>(zero) - text;
-    const std::string obj(text, obj_length);
-    const std::string mtl =
-        zero == nullptr ? std::string() : std::string(text + obj_length + 1, length - obj_length - 1);
+    Model& model       = fixture.models[data[0] % 3];
+    const bool has_obj = (data[0] & 0x80) == 0;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t marker = text.find(mtl_marker);
+    const std::string obj(text.substr(0, marker));
+    const std::string mtl(marker == std::string_view::npos ? std::string_view()
+                                                           : text.substr(marker + mtl_marker.size()));
+    const std::string* obj_file = has_obj ? &obj : nullptr;
+    const std::string* mtl_file = marker == std::string_view::npos ? nullptr : &mtl;
 
     std::ostringstream out;
-    const bool accepted       = read_model("fuzz", &obj, zero == nullptr ? nullptr : &mtl, model, out);
+    const bool accepted       = read_model("fuzz", obj_file, mtl_file, model, out);
     const std::string message = out.str();
     if (accepted) {
         require(message.empty());
+        require(obj_file == nullptr || mtl_file != nullptr);  // an ".obj" without its ".mtl" is never taken
     } else {
-        // one line, and an empty model
-        require(!message.empty() && message.find('\n') == message.size() - 1);
+        check_message(message, obj_file, mtl_file);
         require(model.vertices[0].x == 0.0f && model.faces.count() == 0 && model.materials.highest() == 0);
     }
 
