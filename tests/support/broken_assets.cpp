@@ -83,21 +83,24 @@ BrokenAssetRun run_broken_asset(const BrokenAsset& asset) {
     ChildProcess child({show.own_program()}, show.dir(), {"IGNITE_STARTUP_TRACE=" + trace});
     const double started = monotonic_seconds();
     BrokenAssetRun run;
-    // A show that loads far enough draws its first frame; one that stops says so and ends by itself first.
-    for (;;) {
-        const double first_frame = wait_for_first_frame(trace, 0.05);
-        if (first_frame > 0) {
+    double line_came = -1;
+    // A show that loads far enough draws its first frame; one that stops says so, waits, and ends by itself.
+    while (monotonic_seconds() - started < 60) {
+        if (wait_for_first_frame(trace, 0) > 0) {
             run.played = true;
             run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "10", show.own_program_name()}, show.dir(), 15);
             break;
         }
-        if (monotonic_seconds() - started > 60 || wait_for_trace_step(trace, "released", 0) > 0) {
+        if (wait_for_trace_step(trace, "released", 0) > 0) {
             break;
+        }
+        if (child.read_line(0.02) && line_came < 0) {
+            line_came = monotonic_seconds();
         }
     }
     const ProgramResult result = child.wait(60);
-    if (!run.played && result.first_out >= 0) {
-        run.wait = result.seconds - result.first_out;
+    if (!run.played && line_came >= 0) {
+        run.wait = monotonic_seconds() - line_came;
     }
     run.status = result.exit_status;
     run.line   = result.out;

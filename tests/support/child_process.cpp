@@ -115,9 +115,6 @@ ProgramResult ChildProcess::wait(double timeout_seconds) {
             if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP)) != 0) {
                 const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
                 if (got > 0) {
-                    if (i == 0 && result.first_out < 0) {
-                        result.first_out = monotonic_seconds() - started_;
-                    }
                     texts[i]->append(buffer, static_cast<size_t>(got));
                 } else {
                     fds[i].fd = -1;  // poll passes over negative descriptors

@@ -15,7 +15,6 @@ struct ProgramResult {
     std::string out;          // everything it wrote to standard output
     std::string err;          // everything it wrote to its error stream
     double seconds = 0;       // wall time from start to exit
-    double first_out = -1;    // wall time from start to its first byte on standard output; -1 for none
 };
 
 // A program started in a folder of its own, with its standard output and error stream captured.
