@@ -12,16 +12,6 @@ namespace {
 
 constexpr double show_length = 172.0;  // seconds; no frame is drawn after it
 
-// A number of the command line, whole text only; nothing for anything else.
-std::optional<double> number_of(const std::string& text) {
-    char* end          = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // The frames the request covers, as frame numbers of a steady run.
 std::vector<long> planned_frames(const SweepRequest& request) {
     const long first = std::lround(request.from * capture_fps);
@@ -63,45 +53,27 @@ LineColour line_colour(const TextCue& cue) {
 
 }  // namespace
 
-std::optional<std::string> read_sweep_request(const std::vector<std::string>& args, SweepRequest& request) {
-    bool from_given = false, to_given = false;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const std::string& flag = args[i];
-        if (flag != "--from" && flag != "--to" && flag != "--every" && flag != "--under") {
-            return "unknown option " + flag;
+void describe_sweep_command_line(CLI::App& app, SweepRequest& request) {
+    set_up_command_line(app);
+    take_seconds(app.add_option("--from", request.from, "Show time of the first frame measured")->required(), 0,
+                 show_length);
+    take_seconds(app.add_option("--to", request.to, "Show time of the last frame measured")->required(), 0,
+                 show_length);
+    take_whole_number(app.add_option("--every", request.every, "Measure every N-th frame of a steady 60 fps run, "
+                                                               "and always the last"),
+                      1, 600)
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_option_function<std::string>(
+           "--under", [&request](const std::string&) { request.under = layer_bit(Layer::pictures); },
+           "Measure against the picture layer alone instead of every layer but the text")
+        ->check(CLI::IsMember({"pictures"}))
+        ->type_name("pictures");
+    app.callback([&request] {
+        if (request.to < request.from) {
+            throw CLI::ValidationError("--to", "must not come before --from");
         }
-        if (i + 1 >= args.size()) {
-            return "missing value after " + flag;
-        }
-        const std::string& value = args[i + 1];
-        if (flag == "--under") {
-            if (value != "pictures") {
-                return "--under takes only pictures, to measure against the picture layer alone";
-            }
-            request.under = layer_bit(Layer::pictures);
-            continue;
-        }
-        const std::optional<double> number = number_of(value);
-        if (flag == "--every") {
-            if (!number || *number != std::floor(*number) || *number < 1 || *number > 600) {
-                return "--every takes a whole number of frames from 1 to 600";
-            }
-            request.every = static_cast<int>(*number);
-            continue;
-        }
-        if (!number || *number < 0 || *number > show_length) {
-            return flag + " takes a number of seconds from 0 to 172";
-        }
-        (flag == "--from" ? request.from : request.to) = *number;
-        (flag == "--from" ? from_given : to_given)     = true;
-    }
-    if (!from_given || !to_given) {
-        return "--from and --to are required";
-    }
-    if (request.to < request.from) {
-        return "--to must not come before --from";
-    }
-    return std::nullopt;
+    });
 }
 
 SweepResult sweep_contrast(sf::RenderTexture& target, ShowAssets& show, const SweepRequest& request) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "contrast.h"
 #include "offscreen.h"
 #include "text/text_cue.h"
@@ -36,9 +37,8 @@ struct SweepResult {
     double stray_seconds     = 0;
 };
 
-// Reads a request from the tool's arguments ("--from S --to S [--every N] [--under pictures]"); returns the
-// one-line problem when they do not make one.
-std::optional<std::string> read_sweep_request(const std::vector<std::string>& args, SweepRequest& request);
+// The tool's command line, "--from S --to S [--every N] [--under pictures]", read into `request`.
+void describe_sweep_command_line(CLI::App& app, SweepRequest& request);
 
 // Renders every frame of the request twice into `target`, with the text layer and with the layers `under`
 // alone, and measures each line drawn against the pixels its glyphs cover in the frame without the text.

@@ -17,14 +17,6 @@
 
 namespace {
 
-constexpr int usage_status = 2;
-
-int usage(const std::string& problem) {
-    std::cerr << "ignite-contrast: " << problem
-              << " (usage: ignite-contrast --from S --to S [--every N] [--under pictures])" << std::endl;
-    return usage_status;
-}
-
 // The line's text, cut to fit a column.
 std::string shortened(const char* text) {
     const std::string whole = text;
@@ -72,11 +64,13 @@ bool print_figures(const SweepRequest& request, const SweepResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    set_up_heap();
+    CLI::App app("Measure how the show's timed lines stand out from what lies under their glyphs", "ignite-contrast");
     SweepRequest request;
-    if (const auto problem = read_sweep_request(std::vector<std::string>(argv + 1, argv + argc), request)) {
-        return usage(*problem);
+    describe_sweep_command_line(app, request);
+    if (const auto status = parse_command_line(app, argc, argv)) {
+        return *status;
     }
+    set_up_heap();
     ShowResources show;
     const StartupOutcome outcome = load_show(show, std::cout);
     if (outcome != StartupOutcome::ready) {

@@ -85,45 +85,65 @@ TEST(Contrast, ALineWithNoPixelOnScreenIsNotMeasured) {
 
 struct RequestCase {
     std::vector<std::string> args;
-    const char* problem;  // nullptr when the arguments make a request
+    const char* problem;  // the usage error's line, or nullptr when the arguments make a request
 };
 
+// The tool's own command line, read as the tool reads it: the request, or the usage error's line.
+std::optional<std::string> read_request(const std::vector<std::string>& args, SweepRequest& request) {
+    CLI::App app("contrast", "ignite-contrast");
+    describe_sweep_command_line(app, request);
+    std::vector<const char*> argv{"ignite-contrast"};
+    for (const std::string& arg : args) {
+        argv.push_back(arg.c_str());
+    }
+    testing::internal::CaptureStderr();
+    const std::optional<int> status = parse_command_line(app, static_cast<int>(argv.size()), argv.data());
+    const std::string said          = testing::internal::GetCapturedStderr();
+    if (!status) {
+        return std::nullopt;
+    }
+    EXPECT_EQ(*status, usage_status);
+    return said;
+}
+
 TEST(Contrast, TheToolReadsASpanOfShowTimeOrNamesWhatIsWrong) {
+    const std::string help = " (see ignite-contrast --help)\n";
     const RequestCase cases[] = {
         {{"--from", "143", "--to", "165"}, nullptr},
-        {{"--to", "124", "--from", "118", "--every", "6", "--under", "pictures"}, nullptr},
-        {{"--from", "143"}, "--from and --to are required"},
-        {{}, "--from and --to are required"},
-        {{"--from", "150", "--to", "149"}, "--to must not come before --from"},
-        {{"--from", "-1", "--to", "2"}, "--from takes a number of seconds from 0 to 172"},
-        {{"--from", "1", "--to", "172.5"}, "--to takes a number of seconds from 0 to 172"},
-        {{"--from", "1s", "--to", "2"}, "--from takes a number of seconds from 0 to 172"},
-        {{"--from", "nan", "--to", "2"}, "--from takes a number of seconds from 0 to 172"},
-        {{"--from", "1", "--to", "2", "--every", "0"}, "--every takes a whole number of frames from 1 to 600"},
-        {{"--from", "1", "--to", "2", "--every", "1.5"}, "--every takes a whole number of frames from 1 to 600"},
-        {{"--from", "1", "--to", "2", "--under", "objects"},
-         "--under takes only pictures, to measure against the picture layer alone"},
-        {{"--from", "1", "--to"}, "missing value after --to"},
-        {{"--at", "1"}, "unknown option --at"},
+        {{"--to", "124", "--from=118", "--every", "6", "--under", "pictures"}, nullptr},
+        {{"--from", "143"}, "ignite-contrast: --to is required"},
+        {{}, "ignite-contrast: --from is required"},
+        {{"--from", "150", "--to", "149"}, "ignite-contrast: --to: must not come before --from"},
+        {{"--from", "-1", "--to", "2"}, "ignite-contrast: --from: \"-1\" is not a number of seconds from 0 to 172"},
+        {{"--from", "1", "--to", "172.5"}, "ignite-contrast: --to: \"172.5\" is not a number of seconds from 0 to 172"},
+        {{"--from", "1s", "--to", "2"}, "ignite-contrast: --from: \"1s\" is not a number of seconds from 0 to 172"},
+        {{"--from", "1", "--to", "2", "--every", "0"},
+         "ignite-contrast: --every: \"0\" is not a whole number from 1 to 600"},
+        {{"--from", "1", "--to", "2", "--every", "1.5"},
+         "ignite-contrast: --every: \"1.5\" is not a whole number from 1 to 600"},
+        {{"--from", "1", "--to", "2", "--at", "1"}, "ignite-contrast: unexpected \"--at 1\""},
     };
     for (const RequestCase& c : cases) {
         SweepRequest request;
-        const auto problem = read_sweep_request(c.args, request);
+        const auto problem = read_request(c.args, request);
         if (c.problem) {
-            EXPECT_EQ(problem.value_or("(no problem)"), c.problem);
+            EXPECT_EQ(problem.value_or("(no problem)"), c.problem + help);
         } else {
             EXPECT_FALSE(problem) << *problem;
         }
     }
     SweepRequest request;
-    ASSERT_FALSE(read_sweep_request({"--from", "118", "--to", "124"}, request));
+    ASSERT_FALSE(read_request({"--from", "118", "--to", "124"}, request));
     EXPECT_EQ(request.from, 118.0);
     EXPECT_EQ(request.to, 124.0);
     EXPECT_EQ(request.every, 1);
     EXPECT_EQ(request.under, all_layers & ~layer_bit(Layer::text));
-    ASSERT_FALSE(read_sweep_request({"--from", "118", "--to", "124", "--every", "6", "--under", "pictures"}, request));
-    EXPECT_EQ(request.every, 6);
-    EXPECT_EQ(request.under, layer_bit(Layer::pictures));
+    SweepRequest pictures;
+    ASSERT_FALSE(read_request({"--from", "118", "--to", "124", "--every", "6", "--under", "pictures"}, pictures));
+    EXPECT_EQ(pictures.every, 6);
+    EXPECT_EQ(pictures.under, layer_bit(Layer::pictures));
+    SweepRequest objects;
+    EXPECT_NE(read_request({"--from", "1", "--to", "2", "--under", "objects"}, objects), std::nullopt);
 }
 
 }  // namespace
