@@ -97,14 +97,9 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
 
 int capture_frame(const FrameRequest& request) {
     ShowResources show;
-    const StartupOutcome outcome = load_show(show, std::cout);
-    if (outcome != StartupOutcome::ready) {
-        return exit_status(outcome);
-    }
     sf::RenderTexture target;
-    if (!target.create(capture_width, capture_height)) {
-        std::cerr << "ignite-capture: cannot create a 1920x1080 render texture" << std::endl;
-        return 1;
+    if (const auto status = load_show_offscreen(show, target, "ignite-capture")) {
+        return *status;
     }
     ShowAssets assets = show_assets(show);
     const int angle   = request.angle >= 0 ? request.angle : steady_spin_angle(request.at);

@@ -1,6 +1,9 @@
 #include "offscreen.h"
 
 #include <cmath>
+#include <iostream>
+
+#include "shell/startup.h"
 
 int steady_spin_angle(double seconds) {
     const long frame = std::lround(seconds * capture_fps);
@@ -22,4 +25,16 @@ void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, 
         }
     }
     target.display();
+}
+
+std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program) {
+    const StartupOutcome outcome = load_show(show, std::cout);
+    if (outcome != StartupOutcome::ready) {
+        return exit_status(outcome);
+    }
+    if (!target.create(capture_width, capture_height)) {
+        std::cerr << program << ": cannot create a 1920x1080 render texture" << std::endl;
+        return 1;
+    }
+    return std::nullopt;
 }

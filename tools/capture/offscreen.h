@@ -3,6 +3,8 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include <optional>
+
 #include "shell/show.h"
 
 constexpr unsigned capture_width  = 1920;  // pixels, the show's video mode
@@ -21,6 +23,13 @@ using LayerSet = unsigned;
 constexpr LayerSet layer_bit(Layer layer) { return 1u << static_cast<unsigned>(layer); }
 constexpr LayerSet all_layers = layer_bit(Layer::pictures) | layer_bit(Layer::objects) | layer_bit(Layer::effects) |
                                 layer_bit(Layer::text);
+
+struct ShowResources;
+
+// Loads the show as the show does (its failure lines on standard output) and makes `target` a 1920 x 1080
+// offscreen frame. Nothing when both are ready; otherwise the exit status to end the program `program` with,
+// after one line on the error stream for a target that could not be made.
+std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program);
 
 // Renders one frame of the show, as the live frame loop would, into `target`: clear, then the timeline.
 // `spin_angle` is the angle the bars and the dial read in that frame. Blocks of the layers left out of `layers`

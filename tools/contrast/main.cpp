@@ -72,14 +72,9 @@ int main(int argc, char** argv) {
     }
     set_up_heap();
     ShowResources show;
-    const StartupOutcome outcome = load_show(show, std::cout);
-    if (outcome != StartupOutcome::ready) {
-        return exit_status(outcome);
-    }
     sf::RenderTexture target;
-    if (!target.create(capture_width, capture_height)) {
-        std::cerr << "ignite-contrast: cannot create a 1920x1080 render texture" << std::endl;
-        return 1;
+    if (const auto status = load_show_offscreen(show, target, "ignite-contrast")) {
+        return *status;
     }
     ShowAssets assets = show_assets(show);
     return print_figures(request, sweep_contrast(target, assets, request)) ? 0 : 1;
