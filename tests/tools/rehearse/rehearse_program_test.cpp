@@ -267,7 +267,9 @@ TEST(RehearsePlayer, ShowsTheCaptureToolsFrameAtASeekedPausedTime) {
     player.press("o");
     wait_seconds(0.5);
     const sf::Image with_overlay = screen.grab();
-    EXPECT_GT(differing_pixels(with_overlay, expected, {0, 0, 400, 150}), 10000) << "no overlay in the corner";
+    // Its text alone changes thousands of pixels; how many more depends on the frame times its graph shows and on
+    // how dark the picture under its box is, so the count asked for is the text's.
+    EXPECT_GT(differing_pixels(with_overlay, expected, {0, 0, 400, 150}), 3000) << "no overlay in the corner";
     EXPECT_EQ(differing_pixels(with_overlay, expected, {0, 600, 1920, 480}), 0) << "the overlay reached too far";
     player.press("o");
     wait_seconds(0.5);
