@@ -207,7 +207,9 @@ def sheet_samples(show_lines):
     """The show lines the sheet draws: for each size the show uses, its longest line, which reaches furthest
     right from its anchor on a screen of equal-width letters, and its line with the most figures, which
     differ most from font to font. Returns (x, size, rgb, text), smallest size first."""
-    figures = lambda line: sum(c.isdigit() for c in line["text"])
+    def figures(line):
+        return sum(c.isdigit() for c in line["text"])
+
     samples = []
     for size in sorted({line["size"] for line in show_lines}):
         of_size = [line for line in show_lines if line["size"] == size]
