@@ -92,8 +92,13 @@ TEST(BobScale, ShrinksWithDepthBetweenTheTwoLimits) {
         float scale;
     };
     const Case cases[] = {
-        {0, 0.2f},     {1000, 0.1f},   {1900, 0.01f},  {1950, 0.01f},
-        {5000, 0.01f}, {-3000, 0.5f},  {-9000, 0.5f},
+        {0, 0.2f},
+        {1000, 0.1f},
+        {1900, 0.01f},
+        {1950, 0.01f},
+        {5000, 0.01f},
+        {-3000, 0.5f},
+        {-9000, 0.5f},
         {std::numeric_limits<float>::quiet_NaN(), 0.01f},  // a depth that is no number draws the smallest bob
     };
     for (const Case& c : cases) {

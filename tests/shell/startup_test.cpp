@@ -79,22 +79,27 @@ struct EndedStartUp {
 };
 
 TEST(StartUp, EachBrokenAssetEndsWithItsLineItsPauseAndItsStatusHavingOpenedNoLaterAsset) {
-    const std::string limit = "IGNITE_STORE_MEMORY_LIMIT=";
+    const std::string limit = "IGNITE_STORE_MEMORY_LIMIT=";  // bytes the model store may take
+    // clang-format off
     const EndedStartUp cases[] = {
         // The radio call is read first; without it the show ends at once, silently, with 255.
-        {"radio call missing", "CQ.wav", "", {}, "", 0, 5, 255, {0, 0, {}}},
+        {"radio call missing", "CQ.wav", "", {},
+         "", 0, 5, 255, {0, 0, {}}},
         // The store comes next; an allocation it cannot make ends the show at once with its message.
-        {"store out of memory at its first table", "", "", {limit + "0"}, "Error: out of memory.\n", 0, 5, 1,
-         {0, 0, {"CQ.wav"}}},
+        {"store out of memory at its first table", "", "", {limit + "0"},
+         "Error: out of memory.\n", 0, 5, 1, {0, 0, {"CQ.wav"}}},
         {"store out of memory at the rotated normals", "", "", {limit + std::to_string(shared_table_bytes)},
          "Error: out of memory vt_n.\n", 0, 5, 1, {0, 0, {"CQ.wav"}}},
-        {"font missing", "commodore.ttf", "", {}, "FONT NOT LOADED\n", 3, 6, 1, {0, 0, {"CQ.wav"}}},
+        {"font missing", "commodore.ttf", "", {},
+         "FONT NOT LOADED\n", 3, 6, 1, {0, 0, {"CQ.wav"}}},
         // No pause follows the music's line: well short of the 13 seconds a missing picture waits, even on a busy
         // machine where reading thirty pictures takes a few seconds. No model is read.
-        {"music missing", music, "", {}, "NOT LOADED\n", 0, 10, 1, {30, 0, {"CQ.wav", "commodore.ttf"}}},
-        {"music not an ogg file", music, "not an ogg file", {}, "NOT LOADED\n", 0, 10, 1,
-         {30, 0, {"CQ.wav", "commodore.ttf", music}}},
+        {"music missing", music, "", {},
+         "NOT LOADED\n", 0, 10, 1, {30, 0, {"CQ.wav", "commodore.ttf"}}},
+        {"music not an ogg file", music, "not an ogg file", {},
+         "NOT LOADED\n", 0, 10, 1, {30, 0, {"CQ.wav", "commodore.ttf", music}}},
     };
+    // clang-format on
     for (const EndedStartUp& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchShow show(ScratchShow::Assets::copied);

@@ -45,10 +45,9 @@ std::string line_object(const TextCue& cue) {
     const sf::Vector2f anchor = cue_anchor(cue);
     const sf::Color c         = cue.fill_colour;
     return "{\"text\": " + quoted(cue.text) + ", \"from\": " + number(cue.window.from) +
-           ", \"to\": " + number(cue.window.to) + ", \"anchor\": [" + number(anchor.x) + ", " +
-           number(anchor.y) + "], \"size\": " + std::to_string(cue.character_size) + ", \"colour\": [" +
-           std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + "]}";
+           ", \"to\": " + number(cue.window.to) + ", \"anchor\": [" + number(anchor.x) + ", " + number(anchor.y) +
+           "], \"size\": " + std::to_string(cue.character_size) + ", \"colour\": [" + std::to_string(c.r) + ", " +
+           std::to_string(c.g) + ", " + std::to_string(c.b) + ", " + std::to_string(c.a) + "]}";
 }
 
 // Prints each cue of a table as one element of the array; `separator` opens the array or follows the last one.
