@@ -31,7 +31,7 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
     show.cq_sound.setBuffer(show.cq_buffer);
     mark_startup_step("sound");
 
-    show.models = make_model_store(out);
+    show.models = make_model_store(out, store_memory_limit());
     if (show.models == nullptr) {
         return StartupOutcome::store_exhausted;
     }

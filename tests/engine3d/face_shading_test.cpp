@@ -92,11 +92,29 @@ TEST(BobScale, ShrinksWithDepthBetweenTheTwoLimits) {
         float scale;
     };
     const Case cases[] = {
-        {0, 0.2f}, {1000, 0.1f}, {1900, 0.01f}, {1950, 0.01f}, {5000, 0.01f}, {-3000, 0.5f}, {-9000, 0.5f},
+        {0, 0.2f},
+        {1000, 0.1f},
+        {1900, 0.01f},
+        {1950, 0.01f},
+        {5000, 0.01f},
+        {-3000, 0.5f},
+        {-9000, 0.5f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.01f},  // a depth that is no number draws the smallest bob
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(bob_scale(c.cz), c.scale) << "cz " << c.cz;
-        EXPECT_FLOAT_EQ(2.0f * bob_scale(c.cz), 2.0f * c.scale) << "pictures 1 and 3 at cz " << c.cz;
+    }
+}
+
+TEST(BobScale, ADeeperBobIsNeverLarger) {
+    // Across both limits and the straight stretch between them, in steps finer than the table's.
+    float previous = bob_scale(-4000.0f);
+    for (float cz = -4000.0f; cz <= 3000.0f; cz += 25.0f) {
+        const float scale = bob_scale(cz);
+        EXPECT_LE(scale, previous) << "cz " << cz;
+        EXPECT_GE(scale, least_bob_scale) << "cz " << cz;
+        EXPECT_LE(scale, most_bob_scale) << "cz " << cz;
+        previous = scale;
     }
 }
 

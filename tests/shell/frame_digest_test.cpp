@@ -1,11 +1,15 @@
-// Whole frames of the show, rendered offscreen through the real start-up and timeline from the repository's
-// filez/, compared byte for byte with the frames the show draws today: the SHA-256 of each frame's RGBA
-// pixels. The times cover every block of the timeline (sprites, objects, bars, dial, title words, end
-// credits) and most of their windows, so work on speed that moves a single pixel of any of them fails here.
+// A change detector for one renderer, Mesa's llvmpipe (the software renderer under Xvfb at 1920 x 1080 x 24, as
+// test.sh and CI run it): whole frames of the show, rendered offscreen through the real start-up and timeline from
+// the repository's filez/, compared byte for byte with the frames that renderer drew when they were recorded, by
+// the SHA-256 of each frame's RGBA pixels. The times cover every block of the timeline (sprites, objects, bars,
+// dial, title words, end credits) and most of their windows, so work on speed that moves a single pixel of any of
+// them fails here. It says nothing about whether a frame is right, only that it is unchanged, and only on
+// llvmpipe: another renderer rounds its blending and rasterises its edges its own way.
 //
-// The digests belong to this machine's renderer (Mesa llvmpipe under Xvfb, 1920 x 1080 x 24). After a change
-// that is meant to alter the picture, or on another renderer, run this test with IGNITE_PRINT_FRAME_DIGESTS=1:
-// it prints the table of the frames it drew, to paste over `expected_frames` below.
+// To retake the digests, after a change that is meant to alter the picture or to record them on another
+// renderer: run the test with IGNITE_PRINT_FRAME_DIGESTS=1, under the same display as the other tests, e.g.
+//   IGNITE_PRINT_FRAME_DIGESTS=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/shell/frame_digest_tests
+// It prints the table of the frames it drew, to paste over `expected_frames` below.
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -88,7 +92,7 @@ std::string sha256_hex(const sf::Image& image) {
     return hex;
 }
 
-TEST(FrameDigests, EveryBlockDrawsTheSamePixelsAsBefore) {
+TEST(LlvmpipeFrameDigests, EveryBlockDrawsThePixelsRecordedOnThatRenderer) {
     ASSERT_TRUE(std::filesystem::exists(repository_assets() + "/1920x2261.png"))
         << "the show's assets are not in " << repository_assets();
     std::filesystem::current_path(std::filesystem::path(repository_assets()).parent_path());

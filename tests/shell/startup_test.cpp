@@ -1,18 +1,20 @@
-// Runs the real show in a scratch folder with one asset taken away, and checks what it says, how long it
-// waits, what it opens and how it exits.
+// Runs the real show in a scratch folder with one asset taken away or spoilt, or with too little memory for its
+// model store, and checks what it says, how long it waits, what it opens and how it exits; and how it ends when
+// asked to, or when there is no display to show on.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
-#include <algorithm>
 #include <cstring>
 #include <chrono>
 #include <set>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "child_process.h"
+#include "engine3d/records.h"
 #include "open_watcher.h"
 #include "scratch_show.h"
 #include "virtual_screen.h"
@@ -27,57 +29,94 @@ bool is_model_file(const std::string& name) {
     return ext == "obj" || ext == "mtl";
 }
 
-int count_if(const std::set<std::string>& names, bool (*pred)(const std::string&)) {
-    return static_cast<int>(std::count_if(names.begin(), names.end(), pred));
+// What the show opened of filez/ before it ended: the pictures and model files counted, the rest by name.
+struct Opened {
+    int pictures;
+    int model_files;
+    std::set<std::string> others;
+
+    explicit Opened(const std::set<std::string>& names) : pictures(0), model_files(0) {
+        for (const std::string& name : names) {
+            pictures += is_picture(name);
+            model_files += is_model_file(name);
+            if (!is_picture(name) && !is_model_file(name)) {
+                others.insert(name);
+            }
+        }
+    }
+    Opened(int pictures, int model_files, std::set<std::string> others)
+        : pictures(pictures), model_files(model_files), others(std::move(others)) {}
+    bool operator==(const Opened& o) const {
+        return pictures == o.pictures && model_files == o.model_files && others == o.others;
+    }
+};
+
+void PrintTo(const Opened& opened, std::ostream* out) {
+    *out << opened.pictures << " pictures, " << opened.model_files << " model files, and {";
+    for (const std::string& name : opened.others) {
+        *out << " " << name;
+    }
+    *out << " }";
 }
 
-TEST(StartUp, MissingRadioCallEndsAtOnceWithStatus255AndOpensNothingElse) {
-    ScratchShow show(ScratchShow::Assets::copied);
-    show.remove_asset("CQ.wav");
-    OpenWatcher watcher(show.assets_dir());
-    const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_status, 255);
-    EXPECT_EQ(result.out, "");
-    EXPECT_LT(result.seconds, 5);
-    EXPECT_EQ(watcher.opened(), std::set<std::string>{});
-}
+const std::string music = "IGNITION_VAVAR-fine.ogg";
 
-TEST(StartUp, MissingFontWaitsThreeSecondsWithStatus1AndOpensNoLaterAsset) {
-    ScratchShow show(ScratchShow::Assets::copied);
-    show.remove_asset("commodore.ttf");
-    OpenWatcher watcher(show.assets_dir());
-    const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.out, "FONT NOT LOADED\n");
-    EXPECT_GE(result.seconds, 3.0);
-    EXPECT_LT(result.seconds, 6.0);
-    EXPECT_EQ(watcher.opened(), std::set<std::string>{"CQ.wav"});
-}
+// The first shared point table of the model store: its references and its points.
+constexpr std::size_t shared_table_bytes = shared_table_entries * (sizeof(Point3*) + sizeof(Point3));
 
-TEST(StartUp, MissingMusicSaysSoAtOnceAfterEveryPictureAndReadsNoModel) {
-    ScratchShow show(ScratchShow::Assets::copied);
-    show.remove_asset("IGNITION_VAVAR-fine.ogg");
-    OpenWatcher watcher(show.assets_dir());
-    const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.out, "NOT LOADED\n");
-    // No pause follows this message: well short of the 13 seconds a missing picture waits, even on a busy
-    // machine where reading thirty pictures takes a few seconds.
-    EXPECT_LT(result.seconds, 10.0);
-    const std::set<std::string> opened = watcher.opened();
-    EXPECT_EQ(count_if(opened, is_picture), 30);
-    EXPECT_EQ(count_if(opened, is_model_file), 0);
-}
+// A start-up that ends before the first frame: what was broken, and the show's line, its pause, its status
+// and what it opened before it stopped. The run's length stands for the pause: the pause and at most a few
+// seconds of loading on a busy machine.
+struct EndedStartUp {
+    const char* name;
+    std::string broken;                    // the asset taken away, or replaced by `content`
+    std::string content;                   // what the broken asset holds; "" takes it away
+    std::vector<std::string> environment;  // the model store's memory limit, where that is what fails
+    std::string line;                      // everything on standard output
+    double least_seconds, most_seconds;
+    int status;
+    Opened opened;
+};
 
-TEST(StartUp, BrokenMusicFileIsReportedLikeAMissingOne) {
-    ScratchShow show;
-    show.write_asset("IGNITION_VAVAR-fine.ogg", "not an ogg file");
-    const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.out, "NOT LOADED\n");
+TEST(StartUp, EachBrokenAssetEndsWithItsLineItsPauseAndItsStatusHavingOpenedNoLaterAsset) {
+    const std::string limit = "IGNITE_STORE_MEMORY_LIMIT=";  // bytes the model store may take
+    // clang-format off
+    const EndedStartUp cases[] = {
+        // The radio call is read first; without it the show ends at once, silently, with 255.
+        {"radio call missing", "CQ.wav", "", {},
+         "", 0, 5, 255, {0, 0, {}}},
+        // The store comes next; an allocation it cannot make ends the show at once with its message.
+        {"store out of memory at its first table", "", "", {limit + "0"},
+         "Error: out of memory.\n", 0, 5, 1, {0, 0, {"CQ.wav"}}},
+        {"store out of memory at the rotated normals", "", "", {limit + std::to_string(shared_table_bytes)},
+         "Error: out of memory vt_n.\n", 0, 5, 1, {0, 0, {"CQ.wav"}}},
+        {"font missing", "commodore.ttf", "", {},
+         "FONT NOT LOADED\n", 3, 6, 1, {0, 0, {"CQ.wav"}}},
+        // No pause follows the music's line: well short of the 13 seconds a missing picture waits, even on a busy
+        // machine where reading thirty pictures takes a few seconds. No model is read.
+        {"music missing", music, "", {},
+         "NOT LOADED\n", 0, 10, 1, {30, 0, {"CQ.wav", "commodore.ttf"}}},
+        {"music not an ogg file", music, "not an ogg file", {},
+         "NOT LOADED\n", 0, 10, 1, {30, 0, {"CQ.wav", "commodore.ttf", music}}},
+    };
+    // clang-format on
+    for (const EndedStartUp& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchShow show(ScratchShow::Assets::copied);
+        if (!c.broken.empty() && c.content.empty()) {
+            show.remove_asset(c.broken);
+        } else if (!c.broken.empty()) {
+            show.write_asset(c.broken, c.content);
+        }
+        OpenWatcher watcher(show.assets_dir());
+        const ProgramResult result = run_program({IGNITE_BINARY}, show.dir(), 30, c.environment);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_status, c.status);
+        EXPECT_EQ(result.out, c.line);
+        EXPECT_GE(result.seconds, c.least_seconds);
+        EXPECT_LT(result.seconds, c.most_seconds);
+        EXPECT_EQ(Opened(watcher.opened()), c.opened);
+    }
 }
 
 // With nowhere to appear, the show says so in one line and ends at once, before SFML is asked for a window

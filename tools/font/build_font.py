@@ -6,12 +6,15 @@ letter advances by 1792 units (0.875 em): narrow enough for the longest credit l
 "IGNITION" at size 241 to stay on the 1920-pixel screen. The outline of each glyph is traced
 around its pixels (no overlapping squares), so the rasteriser fills clean rectilinear shapes.
 
-Usage: build_font.py [--glyphs FILE] [--font FILE] [--sheet FILE]
+Usage: build_font.py [--glyphs FILE] [--font FILE] [--sheet FILE --lines FILE]
+The contact sheet shows some of the show's own lines, read from the list the build writes with the show's
+script (build/show_lines.json); --lines names it.
 Run with Debian's Python (/usr/bin/python3), which has the fontforge and PIL modules.
 The output is the same bytes on every run.
 """
 
 import argparse
+import json
 import os
 import sys
 
@@ -189,21 +192,45 @@ def draw_glyph(glyph, rows):
     glyph.correctDirection()
 
 
-def render_sheet(font_path, sheet_path):
-    """Draws every glyph large, then show lines at their sizes and anchor x on a 1920-wide strip."""
+def read_show_lines(path):
+    """Returns the show's lines from the list the build writes, each as {text, x, size, rgb}: its words, the
+    left edge of its line box, its character size and its colour without the alpha."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return [{"text": str(line["text"]), "x": int(line["anchor"][0]), "size": int(line["size"]),
+                     "rgb": tuple(int(v) for v in line["colour"][:3])} for line in json.load(f)]
+    except (OSError, ValueError, TypeError, KeyError, IndexError) as e:
+        fail("cannot read the show's lines from %s: %s" % (path, e))
+
+
+def sheet_samples(show_lines):
+    """The show lines the sheet draws: for each size the show uses, its longest line, which reaches furthest
+    right from its anchor on a screen of equal-width letters, and its line with the most figures, which
+    differ most from font to font. Returns (x, size, rgb, text), smallest size first."""
+    def figures(line):
+        return sum(c.isdigit() for c in line["text"])
+
+    samples = []
+    for size in sorted({line["size"] for line in show_lines}):
+        of_size = [line for line in show_lines if line["size"] == size]
+        picks = [max(of_size, key=lambda line: len(line["text"]))]
+        most_figures = max(of_size, key=figures)
+        if figures(most_figures) > 0 and most_figures["text"] != picks[0]["text"]:
+            picks.append(most_figures)
+        samples += [(line["x"], size, line["rgb"], line["text"]) for line in picks]
+    return samples
+
+
+def render_sheet(font_path, sheet_path, show_lines):
+    """Draws every glyph large, then show lines at their sizes and anchor x on a 1920-wide strip, with every
+    character at the dial labels' size among them."""
     from PIL import Image, ImageDraw, ImageFont
 
     big = ImageFont.truetype(font_path, 64)       # 7 screen pixels per grid pixel
     label = ImageFont.truetype(font_path, 16)
     cell_w, cell_h = 112, 104
-    samples = [
-        (60, 21, (172, 212, 211),
-         "If you want to support our QBX Museum (shown on the demo) and maybe even send us old computers,"),
-        (60, 21, (172, 212, 211), "and 7 days after at 145, 000 MHz, for each amateur radio Free Q.B.X. QSL Card"),
-        (60, 24, (255, 255, 255), "Hello world  0123456789 ,.-:/() !? @#$%&*+=<>[]{}|~^_`'\""),
-        (150, 41, (200, 212, 211), "over 40 full disc Amiga productions 1992 - 1999"),
-        (160, 241, (255, 0, 0), "IGNITION"),
-    ]
+    every_character = (60, 24, (255, 255, 255), "Hello world  0123456789 ,.-:/() !? @#$%&*+=<>[]{}|~^_`'\"")
+    samples = sorted(sheet_samples(show_lines) + [every_character], key=lambda sample: sample[1])
     sheet = Image.new("RGB", (1920, 16 + 6 * cell_h + sum(size + 24 for _, size, _, _ in samples)), (16, 16, 24))
     draw = ImageDraw.Draw(sheet)
     for i, code in enumerate(range(FIRST_CODE, LAST_CODE + 1)):
@@ -225,11 +252,16 @@ def main():
     parser.add_argument("--font", default=os.path.join(ROOT, "filez", "commodore.ttf"))
     parser.add_argument("--sheet", default=os.path.join(ROOT, "docs", "font.png"),
                         help="contact sheet to write; '-' for none")
+    parser.add_argument("--lines", help="the show's lines as the build lists them (show_lines.json); "
+                                        "needed for the sheet")
     args = parser.parse_args()
+    if args.sheet != "-" and args.lines is None:
+        fail("the sheet needs the show's lines: give --lines build/show_lines.json, or --sheet -")
+    show_lines = read_show_lines(args.lines) if args.sheet != "-" else None
     glyphs = read_glyphs(args.glyphs)
     build_font(glyphs, args.font)
     if args.sheet != "-":
-        render_sheet(args.font, args.sheet)
+        render_sheet(args.font, args.sheet, show_lines)
 
 
 if __name__ == "__main__":

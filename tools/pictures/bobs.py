@@ -11,13 +11,22 @@ from PIL import Image
 
 from common import Canvas, rgb
 
-BOB_W, BOB_H = 1492, 946
-INK = 18.0
+BOB_W, BOB_H = 1492, 946     # pixels of a bob picture
+INK = 18.0                   # outline width, pixels
+WEDGE_SIZE = (1094, 734)     # the wedge computer's picture is smaller than the others
+WEDGE_INK = 14.0
 
 
-def cow():
-    cv = Canvas(BOB_W, BOB_H)
-    cv.ink_width = INK
+def bob_picture(draw, size=(BOB_W, BOB_H), ink=INK):
+    """One bob picture: `draw(canvas)` on a transparent canvas of `size` pixels, its outlines `ink` wide."""
+    cv = Canvas(*size)
+    cv.ink_width = ink
+    draw(cv)
+    return cv.image()
+
+
+def draw_cow(cv):
+    """A cow seen from the side, its head turned to the viewer, with a bell on its collar."""
     # tail first, behind the body
     cv.line([(300, 380), (230, 470), (215, 640)], "ink", 22)
     cv.ellipse(212, 668, 30, 44, "ink", outline=False)
@@ -66,7 +75,6 @@ def cow():
     # bell on a collar
     cv.line([(1110, 600), (1245, 655), (1370, 600)], "red", 26)
     cv.shape(lambda c: c.arc(1245, 700, 42, 0, 2 * math.pi), "yellow")
-    return cv.image()
 
 
 def blob(ctx, cx, cy, rx, ry, wobble):
@@ -83,10 +91,8 @@ def blob(ctx, cx, cy, rx, ry, wobble):
     ctx.close_path()
 
 
-def badger():
+def draw_badger(cv):
     """The group's mascot: a badger's head and shoulders in a headset, like a portrait badge."""
-    cv = Canvas(BOB_W, BOB_H)
-    cv.ink_width = INK
     cx = 746
     # shoulders in a hoodie
     cv.shape(lambda c: _shoulders(c, cx), "blue")
@@ -140,7 +146,6 @@ def badger():
         cv.rect(cx + s * 320 - 30, 345, 60, 120, "ink", outline=False, radius=24)
     cv.line([(cx + 350, 470), (cx + 300, 620), (cx + 160, 680)], "ink", 20)
     cv.ellipse(cx + 150, 684, 36, 30, "ink", outline=False)
-    return cv.image()
 
 
 def _shoulders(ctx, cx):
@@ -202,13 +207,6 @@ def _keyboard(cv, origin, ex, ey, rows, cols, key, accent_cols=(), accent="orang
             ctx.stroke()
 
 
-def breadbox():
-    cv = Canvas(BOB_W, BOB_H)
-    cv.ink_width = INK
-    draw_breadbox(cv)
-    return cv.image()
-
-
 def draw_breadbox(cv):
     """A rounded-top home computer with a keyboard and a column of orange function keys (in a 1492 x 946 box)."""
     # front face
@@ -233,13 +231,6 @@ def draw_breadbox(cv):
         cv.rect(200 + k * 56, 650, 48, 70, c, width=6)
 
 
-def wedge():
-    cv = Canvas(1094, 734)
-    cv.ink_width = 14.0
-    draw_wedge(cv)
-    return cv.image()
-
-
 def draw_wedge(cv):
     """A low wedge-shaped computer with the keyboard in its slope and a floppy slot in its side (1094 x 734)."""
     cv.poly([(90, 520), (980, 520), (1010, 640), (60, 640)], "grey")
@@ -258,13 +249,6 @@ def draw_wedge(cv):
     cv.rect(150, 560, 160, 40, "slate", radius=8, width=6)
     cv.ellipse(860, 580, 14, 14, "green", width=5)
     cv.ellipse(920, 580, 14, 14, "red", width=5)
-
-
-def tower():
-    cv = Canvas(BOB_W, BOB_H)
-    cv.ink_width = INK
-    draw_tower(cv)
-    return cv.image()
 
 
 def draw_tower(cv):

@@ -28,7 +28,7 @@ import bobs  # noqa: E402
 import karate  # noqa: E402
 import museum  # noqa: E402
 import scenes  # noqa: E402
-from common import ASSETS, ROOT, Canvas, png_bytes, pixel_text  # noqa: E402
+from common import ASSETS, ROOT, Canvas, fatal, png_bytes, pixel_text  # noqa: E402
 
 # The pictures in the show's load order: file name, size, colour type, what it shows, how it is made.
 # RGBA where the picture is drawn over other pictures or 3D objects, RGB where it fills what lies behind it.
@@ -50,11 +50,13 @@ CATALOGUE = [
      lambda name=name: museum.museum_card(name))
     for name in ("QBX_kurczak", "qbx_9", "QBX_bramblet", "QBX_beatbitch", "qbx_PWML")
 ] + [
-    ("vortan_cow.png", (1492, 946), "RGBA", "bob: a cow", bobs.cow),
-    ("Amiga500PLUS.png", (1094, 734), "RGBA", "bob: a wedge-shaped computer", bobs.wedge),
-    ("vortan.png", (1492, 946), "RGBA", "bob: the badger mascot", bobs.badger),
-    ("C64.png", (1492, 946), "RGBA", "bob: a breadbox computer", bobs.breadbox),
-    ("Atari_Falcon.png", (1492, 946), "RGBA", "bob: a tower-case computer", bobs.tower),
+    ("vortan_cow.png", (1492, 946), "RGBA", "bob: a cow", lambda: bobs.bob_picture(bobs.draw_cow)),
+    ("Amiga500PLUS.png", (1094, 734), "RGBA", "bob: a wedge-shaped computer",
+     lambda: bobs.bob_picture(bobs.draw_wedge, bobs.WEDGE_SIZE, bobs.WEDGE_INK)),
+    ("vortan.png", (1492, 946), "RGBA", "bob: the badger mascot", lambda: bobs.bob_picture(bobs.draw_badger)),
+    ("C64.png", (1492, 946), "RGBA", "bob: a breadbox computer", lambda: bobs.bob_picture(bobs.draw_breadbox)),
+    ("Atari_Falcon.png", (1492, 946), "RGBA", "bob: a tower-case computer",
+     lambda: bobs.bob_picture(bobs.draw_tower)),
     ("Amiga_ball.png", (1492, 946), "RGBA", "bob: a red-and-white chequered ball", bobs.chequered_ball),
     ("1920x2261.png", (1920, 2261), "RGB", "the tall background: night sky down to a grid horizon", scenes.background),
     ("spectrum.png", (800, 554), "RGBA", "the dial emblem", scenes.spectrum),
@@ -83,7 +85,7 @@ def render(entry):
     name, size, mode, _, draw = entry
     image = draw()
     if image.size != size or image.mode != mode:
-        raise SystemExit("pictures: %s came out %s %s instead of %s %s" % (name, image.size, image.mode, size, mode))
+        fatal("%s came out %s %s instead of %s %s" % (name, image.size, image.mode, size, mode))
     return image
 
 

@@ -14,6 +14,7 @@ namespace {
 
 const std::string source_dir = IGNITE_SOURCE_DIR;
 const std::string tool       = source_dir + "/tools/font/build_font.py";
+const std::string show_lines = IGNITE_SHOW_LINES;  // the show's lines as the build lists them
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,9 +32,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ProgramResult run_tool(const std::string& glyphs, const std::string& sheet) {
+    // Runs the tool; `more` is put at the end of its command line as it stands.
+    ProgramResult run_tool(const std::string& glyphs, const std::string& sheet, const std::string& more = "") {
         const std::string command = "/usr/bin/python3 " + tool + " --glyphs " + glyphs + " --font " +
-                                    (dir / "font.ttf").string() + " --sheet " + sheet + " 2>&1";
+                                    (dir / "font.ttf").string() + " --sheet " + sheet + more + " 2>&1";
         return run_program({"/bin/sh", "-c", command}, dir.string(), 120);
     }
 
@@ -41,7 +43,8 @@ protected:
 };
 
 TEST_F(BuildFont, RebuildsTheCommittedFontAndSheetByteForByte) {
-    const ProgramResult result = run_tool(source_dir + "/assets/font/glyphs.txt", (dir / "font.png").string());
+    const ProgramResult result =
+        run_tool(source_dir + "/assets/font/glyphs.txt", (dir / "font.png").string(), " --lines " + show_lines);
     ASSERT_EQ(result.exit_status, 0) << result.out;
     EXPECT_EQ(read_file(dir / "font.ttf"), read_file(source_dir + "/filez/commodore.ttf"));
     EXPECT_EQ(read_file(dir / "font.png"), read_file(source_dir + "/docs/font.png"));
@@ -101,6 +104,30 @@ TEST_F(BuildFont, StopsWithOneLineWhenTheSourceIsMissing) {
     const ProgramResult result = run_tool((dir / "nowhere.txt").string(), "-");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out.rfind("build_font: cannot read ", 0), 0u) << result.out;
+}
+
+TEST_F(BuildFont, StopsWithOneLineWhenTheSheetLacksTheShowLines) {
+    std::ofstream(dir / "lines.json") << "[{\"text\": \"only words\"}]";
+    const struct {
+        const char* name;
+        std::string more;
+        const char* complaint;
+    } cases[] = {
+        {"no list", "", "build_font: the sheet needs the show's lines"},
+        {"no such file", " --lines " + (dir / "nowhere.json").string(), "build_font: cannot read the show's lines"},
+        {"a line without its anchor", " --lines " + (dir / "lines.json").string(),
+         "build_font: cannot read the show's lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult result =
+            run_tool(source_dir + "/assets/font/glyphs.txt", (dir / "font.png").string(), c.more);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.out.rfind(c.complaint, 0), 0u) << result.out;
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+        EXPECT_FALSE(fs::exists(dir / "font.ttf"));
+        EXPECT_FALSE(fs::exists(dir / "font.png"));
+    }
 }
 
 }  // namespace

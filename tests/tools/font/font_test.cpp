@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "glyph_bitmaps.h"
+#include "text/show_script.h"
 
 namespace {
 
@@ -78,52 +79,25 @@ TEST_F(ShowFont, MissingCharactersFallBackToABoxNotToNothing) {
     }
 }
 
-struct ShowLine {
-    const char* text;
-    float origin_x, origin_y;
-    unsigned size;
-};
-
-// Every line the show draws, with the origin and size of its cue; the anchor (top-left of the line box)
-// lands at (960 - origin x, 540 - origin y).
-const ShowLine show_lines[] = {
-    {"Vortan of QBX presents", -110, -380, 41},
-    {"Halcyon 2020 Vovev Demo", 810, -380, 41},
-    {"VOVEV", 500, 180, 241},
-    {"IGNITION", 800, 180, 241},
-    {"1988", 410, -210, 41},
-    {"2020", -310, -210, 41},
-    {"After over 30 years ...", 510, 410, 41},
-    {"Code, Music, Graphics - again:", 610, 310, 41},
-    {" Vortan / Quiet Badgers Ltd.", 710, 210, 41},
-    {"Note: some music notes taken from", 920, -310, 41},
-    {"Quiet Badgers Ltd. is thankful for watching this demo", 900, 520, 21},
-    {"A special N0CALL radio station will be active, during the Halcyon 2020 event", 900, 360, 21},
-    {"and 7 days after at 145, 000 MHz, for each amateur radio Free Q.B.X. QSL Card", 900, 320, 21},
-    {"If you want to support our QBX Museum (shown on the demo) and maybe even send us old computers,", 900, 280, 21},
-    {"DirectX was not used in the demo, we've built a whole museum, we have repaired all machines.", 900, -240, 21},
-    {"I wrote all 3D routines from scratch and i had a lot of fun with SFML.", 900, -280, 21},
-    {"Write demos, have fun.", 900, -360, 21},
-    {"Vortan / N0CALL", 900, -400, 21},
-    {"Quiet Badgers Ltd.", 280, 140, 41},
-    {"Ignition Vovev 2020", 360, 70, 41},
-    {"over 40 full disc Amiga productions 1992 - 1999", 810, -20, 41},
-    {"Hello world", 0, 0, 24},
-};
+// Every line the show draws, from its script: the line box's top-left lands on the cue's anchor.
+template <std::size_t N>
+void expect_lines_fit_the_screen(const sf::Font& font, const std::array<TextCue, N>& cues) {
+    for (const TextCue& cue : cues) {
+        SCOPED_TRACE(cue.text);
+        const sf::Text text(cue.text, font, cue.character_size);
+        const sf::Vector2f anchor = cue_anchor(cue);
+        const sf::FloatRect ink   = text.getLocalBounds();
+        const float pen_end       = text.findCharacterPos(std::string(cue.text).size()).x;
+        EXPECT_LE(anchor.x + std::max(pen_end, ink.left + ink.width), 1920.0f);
+        EXPECT_GE(anchor.x + ink.left, 0.0f);
+        EXPECT_GE(anchor.y + ink.top, 0.0f);
+        EXPECT_LE(anchor.y + ink.top + ink.height, 1080.0f);
+    }
+}
 
 TEST_F(ShowFont, EveryShowLineFitsTheScreenFromItsAnchor) {
-    for (const ShowLine& line : show_lines) {
-        SCOPED_TRACE(line.text);
-        const sf::Text text(line.text, *font, line.size);
-        const float anchor_x    = 960 - line.origin_x;
-        const float anchor_y    = 540 - line.origin_y;
-        const sf::FloatRect ink = text.getLocalBounds();
-        const float pen_end     = text.findCharacterPos(std::string(line.text).size()).x;
-        EXPECT_LE(anchor_x + std::max(pen_end, ink.left + ink.width), 1920.0f);
-        EXPECT_GE(anchor_x + ink.left, 0.0f);
-        EXPECT_GE(anchor_y + ink.top, 0.0f);
-        EXPECT_LE(anchor_y + ink.top + ink.height, 1080.0f);
-    }
+    expect_lines_fit_the_screen(*font, title_and_beat_cues);
+    expect_lines_fit_the_screen(*font, end_credit_cues);
 }
 
 }  // namespace

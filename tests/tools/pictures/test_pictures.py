@@ -2,9 +2,11 @@
 """Checks the committed pictures (sizes, colour types, transparency, pixel art, contrast under the show's
 text) and the picture tool (reproducible rebuild, refusal to overwrite, clear errors on broken sources).
 
-    test_pictures.py files     checks on the committed files only (fast)
+    test_pictures.py --lines LIST files     checks on the committed files only (fast); LIST is the list of
+                                            the show's lines the build writes (build/show_lines.json)
     test_pictures.py rebuild   runs the tool on a scratch copy of the repository
 """
+import json
 import math
 import os
 import shutil
@@ -60,16 +62,25 @@ PICTURES = [
 CUT_OUTS = ["gizmo.png", "vortan_cow.png", "Amiga500PLUS.png", "vortan.png", "C64.png", "Atari_Falcon.png",
             "Amiga_ball.png", "spectrum.png"]
 
-WHITE = (255, 255, 255, 255)
 RED = (255, 0, 0, 255)
-NOTE_GREY = (172, 172, 162, 167)
-CREDITS = (172, 212, 211, 244)
-TITLE = (200, 212, 211, 244)
-TITLE_FAINT = (200, 212, 211, 103)
-
 
 FONT = os.path.join(FILEZ, "commodore.ttf")
-LONGEST_LINE = "x" * 96  # stands for a line whose words are not fixed here: as long as the longest credit
+
+# Every line the show draws, read from the list the build writes with the show's own script (--lines).
+SHOW_LINES = []
+
+# The full-screen pictures that text lies over, each from the start of its fade-in to the end of its
+# fade-out, in seconds (the closing picture's bounds with the end shift of 0 the show has).
+FULL_SCREEN = [("dance_tree.png", 110.0, 135.0), ("morse_code.png", 143.0, 165.0)]
+
+# The tall background glides under the beat words from its start until its fade-out ends (seconds).
+TALL_BACKGROUND = (25.75, 112.0)
+BEAT_SIZE = 241  # character size of the two beat words, pixels
+
+
+def read_show_lines(path):
+    with open(path, encoding="utf-8") as f:
+        SHOW_LINES.extend(json.load(f))
 
 
 def box(x, y, text, size):
@@ -78,50 +89,35 @@ def box(x, y, text, size):
     return (x, y, min(1920, x + int(math.ceil(width))), y + int(round(1.2 * size)))
 
 
-CREDIT_LINES = [  # (y, text) of the small credit lines over the closing picture, size 21, at x = 60
-    (20, "Quiet Badgers Ltd. is thankful for watching this demo"),
-    (60, LONGEST_LINE), (100, LONGEST_LINE), (140, LONGEST_LINE),
-    (180, "A special N0CALL radio station will be active, during the Halcyon 2020 event"),
-    (220, "and 7 days after at 145, 000 MHz, for each amateur radio Free Q.B.X. QSL Card"),
-    (260, "If you want to support our QBX Museum (shown on the demo) and maybe even send us old computers,"),
-    (300, LONGEST_LINE),
-    (780, "DirectX was not used in the demo, we've built a whole museum, we have repaired all machines."),
-    (820, "I wrote all 3D routines from scratch and i had a lot of fun with SFML."),
-    (900, "Write demos, have fun."),
-    (940, "Vortan / N0CALL"),
-]
+def line_box(line):
+    return box(int(line["anchor"][0]), int(line["anchor"][1]), line["text"], line["size"])
 
 
 def text_over_pictures():
     """Text over the full-screen pictures: (picture, text colour, box (x0, y0, x1, y1) on screen, which is
-    also the box in the picture). None stands for the bottom rows of a half-size portrait."""
-    cases = [
-        ("dance_tree.png", WHITE, box(450, 130, "After over 30 years ...", 41)),
-        ("dance_tree.png", WHITE, box(350, 230, "Code, Music, Graphics - again:", 41)),
-        ("dance_tree.png", WHITE, box(250, 330, " Vortan / Quiet Badgers Ltd.", 41)),
-        ("dance_tree.png", NOTE_GREY, box(40, 850, "Note: some music notes taken from", 41)),
-        ("dance_tree.png", NOTE_GREY, box(540, 890, LONGEST_LINE, 41)),
-        ("morse_code.png", TITLE, box(680, 400, "Quiet Badgers Ltd.", 41)),
-        ("morse_code.png", TITLE, box(600, 470, "Ignition Vovev 2020", 41)),
-        ("morse_code.png", TITLE_FAINT, box(150, 560, "over 40 full disc Amiga productions 1992 - 1999", 41)),
+    also the box in the picture), for every line whose whole window lies in the picture's. None stands for
+    the bottom rows of a half-size portrait."""
+    cases = [(name, tuple(line["colour"]), line_box(line))
+             for name, shown_from, shown_to in FULL_SCREEN
+             for line in SHOW_LINES if shown_from <= line["from"] and line["to"] <= shown_to]
+    cases += [
         ("vortan_19.png", RED, None),  # "1988" starts just above the bottom edge of the half-size picture
         ("vortan_20.png", RED, None),
     ]
-    cases += [("morse_code.png", CREDITS, box(60, y, text, 21)) for y, text in CREDIT_LINES]
     return cases
 
 
+def beat_lines():
+    """The beat words shown while the tall background is up."""
+    return [line for line in SHOW_LINES if line["size"] == BEAT_SIZE and
+            line["to"] >= TALL_BACKGROUND[0] and line["from"] <= TALL_BACKGROUND[1]]
+
+
 def beat_words():
-    """(colour, first x, last x) of the two beat words, size 241, over the tall background."""
-    return [(WHITE, 460, box(460, 360, "VOVEV", 241)[2]), (RED, 160, box(160, 360, "IGNITION", 241)[2])]
+    """(colour, first x, last x) of each of the two beat words over the tall background."""
+    words = {line["text"]: line for line in beat_lines()}
+    return [(tuple(line["colour"]), line_box(line)[0], line_box(line)[2]) for line in words.values()]
 
-
-# The beat words' windows (seconds) while the tall background is up, and their line box's rows.
-BEAT_TIMES = [(25.29, 26.19), (27.4, 28.0), (28.06, 28.46), (30.57, 30.97), (31.1, 31.6), (34.1, 34.6),
-              (35.12, 35.5), (38.0, 38.6), (39.09, 39.49), (68.5, 69.0), (84.08, 84.58), (84.91, 85.4),
-              (87.01, 87.51), (87.75, 88.15), (90.23, 90.73), (90.9, 91.4), (93.7, 94.13), (94.82, 95.18),
-              (97.72, 98.13), (98.86, 99.14)]
-BEAT_Y0, BEAT_Y1 = 360, 360 + int(1.2 * 241)
 
 failures = []
 passes = [0]
@@ -249,10 +245,12 @@ def background_rows(time):
 def test_background_under_beat_words():
     background = over_black(os.path.join(FILEZ, "1920x2261.png"))
     rows = set()
-    for t0, t1 in BEAT_TIMES:
+    for line in beat_lines():
+        _, y0, _, y1 = line_box(line)
+        t0, t1 = line["from"], line["to"]
         for step in range(0, 101):
             top = background_rows(t0 + (t1 - t0) * step / 100.0)
-            rows.update(range(max(0, int(top) + BEAT_Y0), min(background.shape[0], int(top) + BEAT_Y1 + 1)))
+            rows.update(range(max(0, int(top) + y0), min(background.shape[0], int(top) + y1 + 1)))
     rows = sorted(rows)
     check(rows[0] == 0 and rows[-1] > 1500, "beat words pass over background rows 0..%d" % rows[-1])
     for colour, x0, x1 in beat_words():
@@ -413,7 +411,13 @@ GROUPS = {
 
 
 def main(argv):
+    if argv[:1] == ["--lines"] and len(argv) >= 2:
+        read_show_lines(argv[1])
+        argv = argv[2:]
     groups = argv or list(GROUPS)
+    if "files" in groups and not SHOW_LINES:
+        print("test_pictures.py: the files group needs --lines show_lines.json, the build's list of the show's lines")
+        return 2
     for group in groups:
         for test in GROUPS[group]:
             test()
