@@ -4,9 +4,8 @@
 #   1. the unit tests (the long whole-show, video and asset-rebuild tests are left to the plain build);
 #   2. ignite-capture sheet --every 1 over the whole show;
 #   3. the show itself for 20 s, ended by a close request.
-# Any sanitizer report fails the run. Leak detection is off for now: a library under the renderer leaves two
-# 56-byte blocks at exit whose allocation stack ends inside the sanitizer's own runtime, so no suppression can
-# name it (IGNITE_DETECT_LEAKS=1 turns the check on to look for it).
+# Any sanitizer report fails the run, leaks included. Every process of the run gets keep_libraries_loaded
+# preloaded, so the GL driver stays mapped until the leak check at exit (see tests/support).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -14,13 +13,16 @@ scripts/install-deps.sh
 # GCC 12's maybe-uninitialized analysis misreads the sanitizers' instrumentation (it flags std::regex's own
 # std::function members); the plain build keeps that warning as an error.
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized"
+# -O1 with line tables only: the sanitizers' own advice, and it compiles this tree in a good deal less time
+# than the plain build's -O2 -g while still naming file and line in every report.
 scripts/build.sh build-asan -DIGNITE_WERROR=ON -DIGNITE_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 
 export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS="detect_leaks=${IGNITE_DETECT_LEAKS:-0}:abort_on_error=0:halt_on_error=1:strict_string_checks=1"
+# The preloaded library comes before the sanitizer's runtime in the load order, which is harmless here.
+export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:halt_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-screen=(xvfb-run -a -s "-screen 0 1920x1080x24")
+screen=(xvfb-run -a -s "-screen 0 1920x1080x24" env "LD_PRELOAD=$root/build-asan/tests/support/libkeep_libraries_loaded.so")
 reports='ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior)Sanitizer'
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
