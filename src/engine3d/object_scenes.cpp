@@ -6,7 +6,7 @@
 #include "engine3d/face_drawing.h"
 #include "engine3d/model_store.h"
 #include "engine3d/projection.h"
-#include "shell/end_shift.h"
+#include "common/end_shift.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include "engine3d/records.h"
-#include "shell/time_window.h"
+#include "common/time_window.h"
 
 struct PictureCatalogue;
 

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <thread>
 
+#include "common/screen.h"
+
 namespace {
 
 enum class Setup { ordinary, background, spectrum };
@@ -28,6 +30,7 @@ constexpr int long_pause_ms = 13234;  // the wait after most failed pictures
 const sf::Color dim{11, 11, 11, 200};
 const sf::Color soft{255, 255, 255, 200};
 const sf::Color opaque{255, 255, 255, 255};
+const sf::Vector2f middle{screen_centre_x, screen_centre_y};  // of a full-screen picture, which lands on the screen's
 const sf::Vector2f glide_origin{360, 284};
 const sf::Vector2f bob_origin{746, 473};
 
@@ -35,8 +38,8 @@ using P = PictureCatalogue;
 
 // clang-format off
 const PictureRow catalogue_rows[] = {
-    {"morse_code",      "filez/morse_code.png",    &P::texture_morse_code,    &P::sprite_morse_code,    true,  dim,    true,  {960, 540},   1.0f, "morse_code NOT LOADED",          long_pause_ms, Setup::ordinary},
-    {"dance_tree",      "filez/dance_tree.png",    &P::texture_dance_tree,    &P::sprite_dance_tree,    true,  dim,    true,  {960, 540},   1.0f, "sprite_dance_tree NOT LOADED",   long_pause_ms, Setup::ordinary},
+    {"morse_code",      "filez/morse_code.png",    &P::texture_morse_code,    &P::sprite_morse_code,    true,  dim,    true,  middle,       1.0f, "morse_code NOT LOADED",          long_pause_ms, Setup::ordinary},
+    {"dance_tree",      "filez/dance_tree.png",    &P::texture_dance_tree,    &P::sprite_dance_tree,    true,  dim,    true,  middle,       1.0f, "sprite_dance_tree NOT LOADED",   long_pause_ms, Setup::ordinary},
     {"gizmo",           "filez/gizmo.png",         &P::texture_gizmo,         &P::sprite_gizmo,         true,  soft,   true,  {247, 235},   0.3f, "texture_gizmo NOT LOADED",       long_pause_ms, Setup::ordinary},
     {"vortan_19",       "filez/vortan_19.png",     &P::texture_vortan_19,     &P::sprite_vortan_19,     true,  soft,   true,  {300, 467},   1.0f, "texture_vortan_19 NOT LOADED",   long_pause_ms, Setup::ordinary},
     {"vortan_20",       "filez/vortan_20.png",     &P::texture_vortan_20,     &P::sprite_vortan_20,     true,  soft,   true,  {300, 467},   1.0f, "texture_vortan_20 NOT LOADED",   long_pause_ms, Setup::ordinary},
@@ -96,7 +99,7 @@ void set_up_sprite(const PictureRow& row, sf::Texture& texture, sf::Sprite& spri
             // The origin is set before the texture is bound; the colour keeps its opaque white default.
             sprite.setOrigin(row.origin.x, row.origin.y);
             sprite.setTexture(texture, false);
-            sprite.setPosition(960, 540);
+            sprite.setPosition(screen_centre_x, screen_centre_y);
             sprite.setScale(row.scale, row.scale);
             sprite.setRotation(0);
             break;

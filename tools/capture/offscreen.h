@@ -5,10 +5,11 @@
 
 #include <optional>
 
+#include "common/screen.h"
 #include "shell/show.h"
 
-constexpr unsigned capture_width  = 1920;  // pixels, the show's video mode
-constexpr unsigned capture_height = 1080;
+constexpr unsigned capture_width  = show_width;  // pixels, the show's own mode
+constexpr unsigned capture_height = show_height;
 constexpr int capture_fps         = 60;    // frames per second of a steady live run
 
 // The spin angle a steady 60 frames-per-second run has in the frame nearest to `seconds`, after that
