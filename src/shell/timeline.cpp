@@ -14,7 +14,7 @@ const TimelineBlock timeline_blocks[7] = {
          draw_sprite_schedule(target, show.pictures, show_time);
      }},
     {"B objects", Layer::objects, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
-         run_object_scenes(target, show.models, show.pictures, show_time);
+         run_object_scenes(target, show.models, bob_sprites(show.pictures), show_time);
      }},
     // The spin angle steps in every frame, whatever the time, before the bars and the dial read it.
     {"angle step", Layer::effects, [](sf::RenderTarget&, ShowAssets&, ShowState& state, float) {

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <chrono>
+#include <cstring>
 #include <ostream>
 #include <thread>
 
@@ -32,43 +33,47 @@ const sf::Color soft{255, 255, 255, 200};
 const sf::Color opaque{255, 255, 255, 255};
 const sf::Vector2f middle{screen_centre_x, screen_centre_y};  // of a full-screen picture, which lands on the screen's
 const sf::Vector2f glide_origin{360, 284};
-const sf::Vector2f bob_origin{746, 473};
 
 using P = PictureCatalogue;
 
+// The point a bob picture's sprite is placed by, from the bob table.
+sf::Vector2f bob_origin(int selector) {
+    return {bob_pictures[selector].origin_x, bob_pictures[selector].origin_y};
+}
+
 // clang-format off
 const PictureRow catalogue_rows[] = {
-    {"morse_code",      "filez/morse_code.png",    &P::texture_morse_code,    &P::sprite_morse_code,    true,  dim,    true,  middle,       1.0f, "morse_code NOT LOADED",          long_pause_ms, Setup::ordinary},
-    {"dance_tree",      "filez/dance_tree.png",    &P::texture_dance_tree,    &P::sprite_dance_tree,    true,  dim,    true,  middle,       1.0f, "sprite_dance_tree NOT LOADED",   long_pause_ms, Setup::ordinary},
-    {"gizmo",           "filez/gizmo.png",         &P::texture_gizmo,         &P::sprite_gizmo,         true,  soft,   true,  {247, 235},   0.3f, "texture_gizmo NOT LOADED",       long_pause_ms, Setup::ordinary},
-    {"vortan_19",       "filez/vortan_19.png",     &P::texture_vortan_19,     &P::sprite_vortan_19,     true,  soft,   true,  {300, 467},   1.0f, "texture_vortan_19 NOT LOADED",   long_pause_ms, Setup::ordinary},
-    {"vortan_20",       "filez/vortan_20.png",     &P::texture_vortan_20,     &P::sprite_vortan_20,     true,  soft,   true,  {300, 467},   1.0f, "texture_vortan_20 NOT LOADED",   long_pause_ms, Setup::ordinary},
-    {"qbx_1",           "filez/qbx_1.png",         &P::texture_qbx_1,         &P::sprite_qbx_1,         true,  soft,   true,  glide_origin, 1.0f, "qbx_1 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"qbx_2",           "filez/qbx_2.png",         &P::texture_qbx_2,         &P::sprite_qbx_2,         true,  soft,   true,  glide_origin, 1.0f, "qbx_2 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"qbx_3",           "filez/qbx_3.png",         &P::texture_qbx_3,         &P::sprite_qbx_3,         true,  soft,   true,  glide_origin, 1.0f, "qbx_3 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"qbx_4",           "filez/qbx_4.png",         &P::texture_qbx_4,         &P::sprite_qbx_4,         true,  soft,   true,  glide_origin, 1.0f, "qbx_4 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"qbx_5",           "filez/qbx_5.png",         &P::texture_qbx_5,         &P::sprite_qbx_5,         true,  soft,   true,  glide_origin, 1.0f, "qbx_5 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"qbx_6",           "filez/qbx_6.png",         &P::texture_qbx_6,         &P::sprite_qbx_6,         true,  soft,   true,  glide_origin, 1.0f, "qbx_6 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"qbx_7",           "filez/qbx_7.png",         &P::texture_qbx_7,         &P::sprite_qbx_7,         true,  soft,   true,  glide_origin, 1.0f, "qbx_7 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"qbx_8",           "filez/qbx_8.png",         &P::texture_qbx_8,         &P::sprite_qbx_8,         true,  soft,   true,  glide_origin, 1.0f, "qbx_7 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"karate_01",       "filez/karate_01.png",     &P::texture_karate_01,     &P::sprite_karate_01,     false, soft,   false, {0, 0},       1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
-    {"karate_02",       "filez/karate_02.png",     &P::texture_karate_02,     &P::sprite_karate_02,     false, soft,   false, {0, 0},       1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
-    {"karate_03",       "filez/karate_03.png",     &P::texture_karate_03,     &P::sprite_karate_03,     false, soft,   false, {0, 0},       1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
-    {"karate_04",       "filez/karate_04.png",     &P::texture_karate_04,     &P::sprite_karate_04,     false, soft,   false, {0, 0},       1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
-    {"QBX_kurczak",     "filez/QBX_kurczak.png",   &P::texture_QBX_kurczak,   &P::sprite_QBX_kurczak,   true,  soft,   true,  glide_origin, 1.0f, "QBX_kurczak NOT LOADED",         long_pause_ms, Setup::ordinary},
-    {"qbx_9",           "filez/qbx_9.png",         &P::texture_qbx_9,         &P::sprite_qbx_9,         true,  soft,   true,  glide_origin, 1.0f, "qbx_9 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"QBX_bramblet",    "filez/QBX_bramblet.png",  &P::texture_QBX_bramblet,  &P::sprite_QBX_bramblet,  true,  soft,   true,  glide_origin, 1.0f, "qbx_10 NOT LOADED",              long_pause_ms, Setup::ordinary},
-    {"QBX_beatbitch",   "filez/QBX_beatbitch.png", &P::texture_QBX_beatbitch, &P::sprite_QBX_beatbitch, true,  soft,   true,  glide_origin, 1.0f, "qbx_11 NOT LOADED",              long_pause_ms, Setup::ordinary},
-    {"qbx_PWML",        "filez/qbx_PWML.png",      &P::texture_qbx_PWML,      &P::sprite_qbx_PWML,      true,  soft,   true,  glide_origin, 1.0f, "texture_qbx_PWML NOT LOADED",    long_pause_ms, Setup::ordinary},
-    {"vortan_cow",      "filez/vortan_cow.png",    &P::texture_vortan_cow,    &P::sprite_vortan_cow,    true,  opaque, true,  bob_origin,   2.0f, "C64 NOT LOADED",                 long_pause_ms, Setup::ordinary},
-    {"Amiga500PLUS",    "filez/Amiga500PLUS.png",  &P::texture_Amiga500PLUS,  &P::sprite_Amiga500PLUS,  true,  soft,   true,  {547, 367},   0.2f, "Amiga500PLUS NOT LOADED",        long_pause_ms, Setup::ordinary},
-    {"vortan",          "filez/vortan.png",        &P::texture_vortan,        &P::sprite_vortan,        true,  opaque, true,  bob_origin,   2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
-    {"C64",             "filez/C64.png",           &P::texture_C64,           &P::sprite_C64,           true,  opaque, true,  bob_origin,   2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
-    {"Atari_Falcon",    "filez/Atari_Falcon.png",  &P::texture_Atari_Falcon,  &P::sprite_Atari_Falcon,  true,  opaque, true,  bob_origin,   2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
-    {"Amiga_ball",      "filez/Amiga_ball.png",    &P::texture_Amiga_ball,    &P::sprite_Amiga_ball,    true,  opaque, true,  bob_origin,   2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
+    {"morse_code",      "filez/morse_code.png",    &P::texture_morse_code,    &P::sprite_morse_code,    true,  dim,    true,  middle,        1.0f, "morse_code NOT LOADED",          long_pause_ms, Setup::ordinary},
+    {"dance_tree",      "filez/dance_tree.png",    &P::texture_dance_tree,    &P::sprite_dance_tree,    true,  dim,    true,  middle,        1.0f, "sprite_dance_tree NOT LOADED",   long_pause_ms, Setup::ordinary},
+    {"gizmo",           "filez/gizmo.png",         &P::texture_gizmo,         &P::sprite_gizmo,         true,  soft,   true,  {247, 235},    0.3f, "texture_gizmo NOT LOADED",       long_pause_ms, Setup::ordinary},
+    {"vortan_19",       "filez/vortan_19.png",     &P::texture_vortan_19,     &P::sprite_vortan_19,     true,  soft,   true,  {300, 467},    1.0f, "texture_vortan_19 NOT LOADED",   long_pause_ms, Setup::ordinary},
+    {"vortan_20",       "filez/vortan_20.png",     &P::texture_vortan_20,     &P::sprite_vortan_20,     true,  soft,   true,  {300, 467},    1.0f, "texture_vortan_20 NOT LOADED",   long_pause_ms, Setup::ordinary},
+    {"qbx_1",           "filez/qbx_1.png",         &P::texture_qbx_1,         &P::sprite_qbx_1,         true,  soft,   true,  glide_origin,  1.0f, "qbx_1 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"qbx_2",           "filez/qbx_2.png",         &P::texture_qbx_2,         &P::sprite_qbx_2,         true,  soft,   true,  glide_origin,  1.0f, "qbx_2 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"qbx_3",           "filez/qbx_3.png",         &P::texture_qbx_3,         &P::sprite_qbx_3,         true,  soft,   true,  glide_origin,  1.0f, "qbx_3 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"qbx_4",           "filez/qbx_4.png",         &P::texture_qbx_4,         &P::sprite_qbx_4,         true,  soft,   true,  glide_origin,  1.0f, "qbx_4 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"qbx_5",           "filez/qbx_5.png",         &P::texture_qbx_5,         &P::sprite_qbx_5,         true,  soft,   true,  glide_origin,  1.0f, "qbx_5 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"qbx_6",           "filez/qbx_6.png",         &P::texture_qbx_6,         &P::sprite_qbx_6,         true,  soft,   true,  glide_origin,  1.0f, "qbx_6 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"qbx_7",           "filez/qbx_7.png",         &P::texture_qbx_7,         &P::sprite_qbx_7,         true,  soft,   true,  glide_origin,  1.0f, "qbx_7 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"qbx_8",           "filez/qbx_8.png",         &P::texture_qbx_8,         &P::sprite_qbx_8,         true,  soft,   true,  glide_origin,  1.0f, "qbx_7 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"karate_01",       "filez/karate_01.png",     &P::texture_karate_01,     &P::sprite_karate_01,     false, soft,   false, {0, 0},        1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
+    {"karate_02",       "filez/karate_02.png",     &P::texture_karate_02,     &P::sprite_karate_02,     false, soft,   false, {0, 0},        1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
+    {"karate_03",       "filez/karate_03.png",     &P::texture_karate_03,     &P::sprite_karate_03,     false, soft,   false, {0, 0},        1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
+    {"karate_04",       "filez/karate_04.png",     &P::texture_karate_04,     &P::sprite_karate_04,     false, soft,   false, {0, 0},        1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
+    {"QBX_kurczak",     "filez/QBX_kurczak.png",   &P::texture_QBX_kurczak,   &P::sprite_QBX_kurczak,   true,  soft,   true,  glide_origin,  1.0f, "QBX_kurczak NOT LOADED",         long_pause_ms, Setup::ordinary},
+    {"qbx_9",           "filez/qbx_9.png",         &P::texture_qbx_9,         &P::sprite_qbx_9,         true,  soft,   true,  glide_origin,  1.0f, "qbx_9 NOT LOADED",               long_pause_ms, Setup::ordinary},
+    {"QBX_bramblet",    "filez/QBX_bramblet.png",  &P::texture_QBX_bramblet,  &P::sprite_QBX_bramblet,  true,  soft,   true,  glide_origin,  1.0f, "qbx_10 NOT LOADED",              long_pause_ms, Setup::ordinary},
+    {"QBX_beatbitch",   "filez/QBX_beatbitch.png", &P::texture_QBX_beatbitch, &P::sprite_QBX_beatbitch, true,  soft,   true,  glide_origin,  1.0f, "qbx_11 NOT LOADED",              long_pause_ms, Setup::ordinary},
+    {"qbx_PWML",        "filez/qbx_PWML.png",      &P::texture_qbx_PWML,      &P::sprite_qbx_PWML,      true,  soft,   true,  glide_origin,  1.0f, "texture_qbx_PWML NOT LOADED",    long_pause_ms, Setup::ordinary},
+    {"vortan_cow",      "filez/vortan_cow.png",    &P::texture_vortan_cow,    &P::sprite_vortan_cow,    true,  opaque, true,  bob_origin(1), 2.0f, "C64 NOT LOADED",                 long_pause_ms, Setup::ordinary},
+    {"Amiga500PLUS",    "filez/Amiga500PLUS.png",  &P::texture_Amiga500PLUS,  &P::sprite_Amiga500PLUS,  true,  soft,   true,  bob_origin(2), 0.2f, "Amiga500PLUS NOT LOADED",        long_pause_ms, Setup::ordinary},
+    {"vortan",          "filez/vortan.png",        &P::texture_vortan,        &P::sprite_vortan,        true,  opaque, true,  bob_origin(3), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
+    {"C64",             "filez/C64.png",           &P::texture_C64,           &P::sprite_C64,           true,  opaque, true,  bob_origin(4), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
+    {"Atari_Falcon",    "filez/Atari_Falcon.png",  &P::texture_Atari_Falcon,  &P::sprite_Atari_Falcon,  true,  opaque, true,  bob_origin(5), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
+    {"Amiga_ball",      "filez/Amiga_ball.png",    &P::texture_Amiga_ball,    &P::sprite_Amiga_ball,    true,  opaque, true,  bob_origin(6), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
     // The background's line reports the failure as such; the pause is left out for this row and the next.
-    {"background1",     "filez/1920x2261.png",     &P::texture_background1,   &P::sprite_background1,   true,  opaque, true,  {960, 1130.5f}, 5.5f, "BACKGROUND1 1920x2261 NOT LOADED", 0,           Setup::background},
-    {"spectrum",        "filez/spectrum.png",      &P::texture_spectrum,      &P::sprite_spectrum,      true,  opaque, false, {0, 0},       1.0f, "KOT NOT LOADED",                 0,             Setup::spectrum},
+    {"background1",     "filez/1920x2261.png",     &P::texture_background1,   &P::sprite_background1,   true,  opaque, true,  {960, 1130.5f},  5.5f, "BACKGROUND1 1920x2261 NOT LOADED", 0,           Setup::background},
+    {"spectrum",        "filez/spectrum.png",      &P::texture_spectrum,      &P::sprite_spectrum,      true,  opaque, false, {0, 0},        1.0f, "KOT NOT LOADED",                 0,             Setup::spectrum},
 };
 // clang-format on
 static_assert(sizeof catalogue_rows / sizeof catalogue_rows[0] == picture_count, "one row per picture");
@@ -147,4 +152,16 @@ const char* picture_name(sf::Sprite PictureCatalogue::*sprite) {
         }
     }
     return nullptr;
+}
+
+BobSprites bob_sprites(PictureCatalogue& pictures) {
+    BobSprites sprites{};
+    for (int selector = 1; selector <= bob_picture_count; ++selector) {
+        for (const PictureRow& row : catalogue_rows) {
+            if (std::strcmp(row.name, bob_pictures[selector].name) == 0) {
+                sprites[selector] = &(pictures.*row.sprite);
+            }
+        }
+    }
+    return sprites;
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <iosfwd>
 
+#include "common/bob_pictures.h"
+
 constexpr int picture_count = 30;  // pictures in the catalogue
 
 // The thirty pictures of the show, each a texture and one sprite bound to it, reachable by name.
@@ -87,6 +89,9 @@ PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprit
 // The name of the picture behind one of the catalogue's sprites ("qbx_3" for sprite_qbx_3), or null for a member
 // that is not one of its sprites.
 const char* picture_name(sf::Sprite PictureCatalogue::*sprite);
+
+// The sprites of the bob pictures, by picture selector.
+BobSprites bob_sprites(PictureCatalogue& pictures);
 
 // Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. On the first picture
 // that fails it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures

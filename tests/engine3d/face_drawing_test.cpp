@@ -35,7 +35,7 @@ class FaceDrawing : public ::testing::Test {
 protected:
     // Draws the glenz slot of the store unturned and returns the frame.
     sf::Image draw_unturned() {
-        run_scene_pipeline(screen.cleared(), *store, store->glenz, 0, 0, 0, screen.pictures);
+        run_scene_pipeline(screen.cleared(), *store, store->glenz, 0, 0, 0, screen.bob_sprites);
         return screen.image();
     }
     sf::Color at(const sf::Image& image, Point3 model_point) {
@@ -203,7 +203,7 @@ TEST_F(FaceDrawing, FacesNotMarkedVisibleDrawNothing) {
         mark_visible_faces(model.faces, model.normal_faces, store->projected_points);
         model.faces[1].visible = model.faces[2].visible = 0;
         draw_faces(screen.cleared(), model.faces, model.materials, store->projected_points, store->centroids,
-                   store->rotated_points, screen.pictures);
+                   store->rotated_points, screen.bob_sprites);
         const sf::Image image = screen.image();
         for (int dx = -30; dx <= 30; dx += 10) {
             EXPECT_EQ(image.getPixel(960 + dx, 540), black) << "kind " << static_cast<int>(kind) << " dx " << dx;
@@ -213,7 +213,7 @@ TEST_F(FaceDrawing, FacesNotMarkedVisibleDrawNothing) {
 
 // Draws the prepared faces one draw at a time: every polygon as the library's own convex shape with the
 // polygon colour, every other face through draw_faces alone in a one-face table.
-void draw_one_by_one(sf::RenderTarget& target, ModelStore& store, Model& model, PictureCatalogue& pictures) {
+void draw_one_by_one(sf::RenderTarget& target, ModelStore& store, Model& model, const BobSprites& bob_sprites) {
     const DepthRange range = depth_range(store.rotated_points);
     for (int i = 1; i <= model.faces.count(); ++i) {
         Face& face = model.faces[i];
@@ -237,7 +237,7 @@ void draw_one_by_one(sf::RenderTarget& target, ModelStore& store, Model& model, 
         Point3 centroid_count{1, 0, 0};
         Point3* centroid_entries[] = {&centroid_count, &store.centroids[i]};
         draw_faces(target, FaceTable{face_entries, 2}, model.materials, store.projected_points,
-                   PointTable{centroid_entries, 2}, store.rotated_points, pictures);
+                   PointTable{centroid_entries, 2}, store.rotated_points, bob_sprites);
     }
 }
 
@@ -289,10 +289,10 @@ TEST_F(FaceDrawing, PolygonRunsGiveTheSamePixelsAsOneShapePerPolygon) {
         sort_faces(model.faces, model.normal_faces, store->centroids);
         mark_visible_faces(model.faces, model.normal_faces, store->projected_points);
 
-        draw_one_by_one(screen.cleared(), *store, model, screen.pictures);
+        draw_one_by_one(screen.cleared(), *store, model, screen.bob_sprites);
         const sf::Image reference = screen.image();
         draw_faces(screen.cleared(), model.faces, model.materials, store->projected_points, store->centroids,
-                   store->rotated_points, screen.pictures);
+                   store->rotated_points, screen.bob_sprites);
         const sf::Image batched = screen.image();
 
         const std::size_t bytes = 1920u * 1080u * 4u;
