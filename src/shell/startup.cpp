@@ -25,7 +25,7 @@ void set_up_heap() {
 }
 
 StartupOutcome load_show(ShowResources& show, std::ostream& out) {
-    if (!show.cq_buffer.loadFromFile("filez/CQ.wav")) {
+    if (!show.cq_buffer.loadFromFile(radio_call_file)) {
         return StartupOutcome::cq_missing;
     }
     show.cq_sound.setBuffer(show.cq_buffer);
@@ -37,7 +37,7 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
     }
     mark_startup_step("store");
 
-    if (!show.show_font.loadFromFile("filez/commodore.ttf")) {
+    if (!show.show_font.loadFromFile(font_file)) {
         out << "FONT NOT LOADED" << std::endl;
         std::this_thread::sleep_for(std::chrono::milliseconds(font_pause_ms));
         return StartupOutcome::asset_missing;
@@ -55,7 +55,7 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
 
     show.caption_text.setFont(show.show_font);
 
-    if (!show.music.openFromFile("filez/IGNITION_VAVAR-fine.ogg")) {
+    if (!show.music.openFromFile(music_file)) {
         out << "NOT LOADED" << std::endl;
         return StartupOutcome::asset_missing;
     }

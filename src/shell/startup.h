@@ -12,6 +12,12 @@
 #include "shell/show.h"
 #include "sprites/picture_catalogue.h"
 
+// The files start-up reads itself, under the working directory; the pictures and the models name theirs in their
+// own tables.
+constexpr const char* radio_call_file = "filez/CQ.wav";
+constexpr const char* font_file       = "filez/commodore.ttf";
+constexpr const char* music_file      = "filez/IGNITION_VAVAR-fine.ogg";
+
 // Everything the show loads after its window, as members in creation order, so that they are released in
 // reverse order of creation, the model store with the rest.
 struct ShowResources {

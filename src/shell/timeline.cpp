@@ -36,8 +36,11 @@ const TimelineBlock timeline_blocks[7] = {
 };
 // clang-format on
 
-void run_timeline(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
+void draw_show_frame(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time, LayerSet layers) {
+    target.clear(sf::Color::Black);
     for (const TimelineBlock& block : timeline_blocks) {
-        block.run(target, show, state, show_time);
+        if (layers & layer_bit(block.layer)) {
+            block.run(target, show, state, show_time);
+        }
     }
 }

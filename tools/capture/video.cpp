@@ -145,7 +145,7 @@ int capture_video(const VideoRequest& request) {
         return exit_status(outcome);
     }
     Pcm music, cq;
-    if (!read_pcm("filez/IGNITION_VAVAR-fine.ogg", music) || !read_pcm("filez/CQ.wav", cq)) {
+    if (!read_pcm(music_file, music) || !read_pcm(radio_call_file, cq)) {
         return fail("cannot decode the music or the radio call for the sound track");
     }
     sf::RenderTexture target;
@@ -181,8 +181,7 @@ int capture_video(const VideoRequest& request) {
         for (long frame = span.first; frame <= span.last && !interrupted; ++frame) {
             show_time       = planned_show_time(frame, request.fps);
             const double t0 = now_seconds();
-            target.clear(sf::Color::Black);
-            run_timeline(target, assets, state, show_time);
+            draw_show_frame(target, assets, state, show_time);
             target.display();
             target.setActive(true);
             glFinish();
