@@ -90,7 +90,7 @@ struct BenchShow {
                               std::filesystem::exists("filez/IGNITION_VAVAR-fine.ogg") &&
                               load_show(resources, quiet) == StartupOutcome::ready;
         if (!complete) {
-            resources.models = make_model_store(quiet);
+            resources.models = make_model_store().store;
         }
         if (resources.models->multi.faces.count() == 0) {
             make_stand_in(resources.models->multi);

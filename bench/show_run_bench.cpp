@@ -226,7 +226,7 @@ void add_table(StoreUse& use, const Table& table, int used) {
 
 void print_store() {
     std::ostringstream quiet;
-    const std::unique_ptr<ModelStore> store = make_model_store(quiet);
+    const std::unique_ptr<ModelStore> store = make_model_store().store;
     if (store == nullptr) {
         std::cerr << "show_run_bench: the model store was not allocated" << std::endl;
         std::exit(1);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 #include "engine3d/model_reader.h"
 
@@ -159,13 +160,12 @@ const char* allocate_store(ModelStore& store) {
 
 }  // namespace
 
-std::unique_ptr<ModelStore> make_model_store(std::ostream& out, std::size_t memory_limit) {
+MadeStore make_model_store(std::size_t memory_limit) {
     auto store = std::make_unique<ModelStore>(memory_limit);
     if (const char* failure = allocate_store(*store)) {
-        out << failure << std::endl;
-        return nullptr;
+        return MadeStore{nullptr, failure};
     }
-    return store;
+    return MadeStore{std::move(store), nullptr};
 }
 
 void load_show_models(ModelStore& store, std::ostream& out) {

@@ -28,10 +28,16 @@ extern const ShowModel show_models[show_model_count];
 // False as soon as one allocation fails.
 bool allocate_model(Model& model, int capacity, int material_capacity, StoreMemory& memory);
 
+// What making the store gave: the store, or the message line of the allocation that failed.
+struct MadeStore {
+    std::unique_ptr<ModelStore> store;  // null when an allocation failed
+    const char* failure = nullptr;      // that allocation's line
+};
+
 // Allocates the whole store in its fixed order, within `memory_limit` bytes: the four shared point tables
 // (each table, then its 5000 entries, set to their placeholders), then the models, the three small ones first.
-// On a failed allocation it writes that allocation's message line to `out` and returns null.
-std::unique_ptr<ModelStore> make_model_store(std::ostream& out, std::size_t memory_limit = StoreMemory::unlimited);
+// Stops at the first allocation that fails.
+MadeStore make_model_store(std::size_t memory_limit = StoreMemory::unlimited);
 
 
 // Reads the ten show models into the store, in reading order. A model file that is malformed is reported on

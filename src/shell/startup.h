@@ -7,7 +7,9 @@
 #include <SFML/Graphics/Text.hpp>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
+#include "common/load_failure.h"
 #include "engine3d/model_store.h"
 #include "shell/show.h"
 #include "sprites/picture_catalogue.h"
@@ -33,9 +35,16 @@ struct ShowResources {
 
 enum class StartupOutcome {
     ready,            // everything is loaded; the music is opened but not started
-    cq_missing,       // the radio call did not load; nothing was written
-    store_exhausted,  // a model store allocation failed; its message was written
-    asset_missing,    // the font, a picture or the music did not load; its message was written, its wait done
+    cq_missing,       // the radio call did not load; nothing is said
+    store_exhausted,  // a model store allocation failed; its line is said
+    asset_missing,    // the font, a picture or the music did not load; its line is said and its wait waited
+};
+
+// How start-up went and what is to be said about it.
+struct StartupResult {
+    StartupOutcome outcome = StartupOutcome::ready;
+    LoadFailure failure;       // what stopped it, when the outcome is not ready
+    std::string model_faults;  // one line for each malformed model, as the model reader words it
 };
 
 // Sets up the heap for the way the show uses it, before anything is loaded: large blocks (the pictures' decoding
@@ -45,8 +54,15 @@ enum class StartupOutcome {
 void set_up_heap();
 
 // Runs the loading steps of start-up, from the radio call to the ten models, from "filez/" under the working
-// directory, then renders the glyphs of the timed lines. Failure lines go to `out`, each flushed. Stops at the
-// first failure.
+// directory, then renders the glyphs of the timed lines. Stops at the first failure. Writes nothing and waits for
+// nothing: that is left to report_startup.
+StartupResult load_show(ShowResources& show);
+
+// What every program that loads the show says about it: the malformed models' lines, or the line of the failure
+// that stopped it, each flushed, on `out`; then the failure's wait.
+void report_startup(const StartupResult& result, std::ostream& out);
+
+// load_show and report_startup in one, for the programs that report at once.
 StartupOutcome load_show(ShowResources& show, std::ostream& out);
 
 // The process exit status that ends a start-up with this outcome.

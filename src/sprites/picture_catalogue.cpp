@@ -1,10 +1,7 @@
 #include "sprites/picture_catalogue.h"
 
 #include <SFML/Graphics/Image.hpp>
-#include <chrono>
 #include <cstring>
-#include <ostream>
-#include <thread>
 
 #include "common/screen.h"
 
@@ -116,24 +113,20 @@ void set_up_sprite(const PictureRow& row, sf::Texture& texture, sf::Sprite& spri
 
 }  // namespace
 
-bool load_picture_catalogue(PictureCatalogue& pictures, std::ostream& out) {
+std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
     for (std::size_t r = 0; r < picture_count; ++r) {
         const PictureRow& row = catalogue_rows[r];
         sf::Texture& texture  = pictures.*row.texture;
         // As the texture's own loading from a file does it, with the pixels kept in view a moment longer.
         sf::Image image;
         if (!image.loadFromFile(row.path) || !texture.loadFromImage(image, sf::IntRect())) {
-            out << row.failure_message << std::endl;
-            if (row.pause_ms > 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(row.pause_ms));
-            }
-            return false;
+            return LoadFailure{row.failure_message, row.pause_ms};
         }
         pictures.opaque[r] = fully_opaque(image);
         texture.setSmooth(row.smooth);
         set_up_sprite(row, texture, pictures.*row.sprite);
     }
-    return true;
+    return std::nullopt;
 }
 
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite) {

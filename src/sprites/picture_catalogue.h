@@ -3,9 +3,10 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <array>
-#include <iosfwd>
+#include <optional>
 
 #include "common/bob_pictures.h"
+#include "common/load_failure.h"
 
 constexpr int picture_count = 30;  // pictures in the catalogue
 
@@ -93,7 +94,6 @@ const char* picture_name(sf::Sprite PictureCatalogue::*sprite);
 // The sprites of the bob pictures, by picture selector.
 BobSprites bob_sprites(PictureCatalogue& pictures);
 
-// Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. On the first picture
-// that fails it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures
-// after it are not opened.
-bool load_picture_catalogue(PictureCatalogue& pictures, std::ostream& out);
+// Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. The first picture
+// that fails stops it: the pictures after it are not opened, and it returns that picture's line and pause.
+std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures);

@@ -84,14 +84,12 @@ protected:
     fs::path dir;
     fs::path previous;
     PictureCatalogue pictures;
-    std::ostringstream out;
 };
 
 using PictureCatalogueTest = PictureFolder;
 
-TEST_F(PictureCatalogueTest, LoadsEveryPictureIntoItsOwnTextureSilently) {
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
-    EXPECT_EQ(out.str(), "");
+TEST_F(PictureCatalogueTest, LoadsEveryPictureIntoItsOwnTexture) {
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     unsigned width = 1;
     for (const PictureFile& file : picture_files) {
         EXPECT_EQ((pictures.*file.texture).getSize(), sf::Vector2u(width++, 2)) << file.name;
@@ -117,7 +115,7 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
         image.setPixel(2, 1, sf::Color(90, 120, 150, c.last_alpha));
         ASSERT_TRUE(image.saveToFile((dir / "filez" / c.file).string()));
     }
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     for (const Case& c : cases) {
         const PictureSource source = picture_source(pictures, pictures.*c.sprite);
         EXPECT_EQ(source.texture, &(pictures.*c.texture)) << c.file;
@@ -129,7 +127,7 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
 }
 
 TEST_F(PictureCatalogueTest, SmoothsEveryTextureButTheKarateFrames) {
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     for (const PictureFile& file : picture_files) {
         const bool karate = std::string(file.name).rfind("karate_", 0) == 0;
         EXPECT_EQ((pictures.*file.texture).isSmooth(), !karate) << file.name;
@@ -145,7 +143,7 @@ struct SpriteSetUp {
 };
 
 TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     const SpriteSetUp kinds[] = {
         {&P::sprite_morse_code, &P::texture_morse_code, {11, 11, 11, 200}, {960, 540}, 1.0f},
         {&P::sprite_gizmo, &P::texture_gizmo, {255, 255, 255, 200}, {247, 235}, 0.3f},
@@ -173,7 +171,7 @@ TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
 }
 
 TEST_F(PictureCatalogueTest, LeavesTheDialSpriteBare) {
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     EXPECT_EQ(pictures.sprite_spectrum.getTexture(), nullptr);
     EXPECT_EQ(pictures.sprite_spectrum.getOrigin(), sf::Vector2f(0, 0));
     EXPECT_EQ(pictures.sprite_spectrum.getScale(), sf::Vector2f(1, 1));
@@ -181,8 +179,7 @@ TEST_F(PictureCatalogueTest, LeavesTheDialSpriteBare) {
     EXPECT_TRUE(pictures.texture_spectrum.isSmooth());
 }
 
-// The last two pictures stop start-up without the long wait, so they can be tried here; the wait of the
-// others is measured on the real program.
+// The last two pictures stop start-up without a wait; the wait of the others is measured on the real program.
 struct FailureCase {
     const char* what;
     const char* file;
@@ -196,7 +193,7 @@ std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
 
 class PictureCatalogueFailureTest : public PictureFolder, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(PictureCatalogueFailureTest, WritesTheRowsLineAndStopsAtOnce) {
+TEST_P(PictureCatalogueFailureTest, NamesTheRowsLineAndStopsAtOnce) {
     const FailureCase& c = GetParam();
     const fs::path path  = dir / "filez" / c.file;
     fs::remove(path);
@@ -204,9 +201,11 @@ TEST_P(PictureCatalogueFailureTest, WritesTheRowsLineAndStopsAtOnce) {
         std::ofstream(path, std::ios::binary) << *c.content;
     }
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(load_picture_catalogue(pictures, out));
+    const std::optional<LoadFailure> failure = load_picture_catalogue(pictures);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-    EXPECT_EQ(out.str(), std::string(c.line) + "\n");
+    ASSERT_TRUE(failure);
+    EXPECT_STREQ(failure->line, c.line);
+    EXPECT_EQ(failure->pause_ms, 0);
     // The rows before it were loaded; the dial's picture is never tried after a failed background.
     EXPECT_EQ(pictures.texture_Amiga_ball.getSize(), sf::Vector2u(28, 2));
     EXPECT_EQ(pictures.texture_spectrum.getSize(), sf::Vector2u(0, 0));

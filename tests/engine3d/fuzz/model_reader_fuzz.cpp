@@ -38,8 +38,7 @@ struct Fixture {
     StoreMemory memory;
 
     Fixture() {
-        std::ostringstream out;
-        store = make_model_store(out);
+        store = make_model_store().store;
         for (int i = 0; i < 3; ++i) {
             if (store == nullptr || !allocate_model(models[i], sizes[i].capacity, sizes[i].material_capacity, memory)) {
                 std::abort();

@@ -150,9 +150,9 @@ const ShowObject& intended(const std::string& name) {
 class ShowObjects : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::ostringstream allocation;
-        store = make_model_store(allocation).release();
-        ASSERT_NE(store, nullptr) << allocation.str();
+        MadeStore made = make_model_store();
+        ASSERT_NE(made.store, nullptr) << made.failure;
+        store = made.store.release();
         for (const ShowModel& row : show_models) {
             std::ostringstream out;
             loaded[row.base_path] =
