@@ -112,7 +112,7 @@ void load_ten_models_at_capacity(benchmark::State& state) {
     const std::string dir = pattern;
     std::system(("mkdir '" + dir + "/filez'").c_str());
     for (const ShowModel& show_model : show_models) {
-        const int n = show_model.capacity - 1;
+        const int n = show_model.entries_per_table - 1;
         std::ofstream obj(dir + "/" + show_model.base_path + ".obj");
         for (int k = 1; k <= n; ++k) {
             obj << "v " << k * 0.25 << " " << -k * 0.5 << " " << k % 97 << "\nvn 0 0.6 0.8\n";

@@ -94,6 +94,7 @@ int exit_status(StartupOutcome outcome) {
         case StartupOutcome::ready:
             return 0;
         case StartupOutcome::cq_missing:
+            // Seen as 255 by whoever started the show: the one failure that says nothing is told by its status.
             return -1;
         case StartupOutcome::store_exhausted:
         case StartupOutcome::asset_missing:

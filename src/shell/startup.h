@@ -21,7 +21,8 @@ constexpr const char* font_file       = "filez/commodore.ttf";
 constexpr const char* music_file      = "filez/IGNITION_VAVAR-fine.ogg";
 
 // Everything the show loads after its window, as members in creation order, so that they are released in
-// reverse order of creation, the model store with the rest.
+// reverse order of creation. The model store is kept here to the end with the rest, rather than left for the
+// system to take back at exit, so that the show ends having let go of everything it took.
 struct ShowResources {
     sf::SoundBuffer cq_buffer;
     sf::Sound cq_sound;

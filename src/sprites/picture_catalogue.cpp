@@ -38,6 +38,9 @@ sf::Vector2f bob_origin(int selector) {
     return {bob_pictures[selector].origin_x, bob_pictures[selector].origin_y};
 }
 
+// The failure lines are the show's own, word for word as it has always written them, so several rows share one
+// (the karate frames, the round bob pictures) and some name a neighbour (qbx_8 says qbx_7, vortan_cow says C64):
+// whoever reads them knows a picture failed and roughly where, and filez/ tells which.
 // clang-format off
 const PictureRow catalogue_rows[] = {
     {"morse_code",      "filez/morse_code.png",    &P::texture_morse_code,    &P::sprite_morse_code,    true,  dim,    true,  middle,        1.0f, "morse_code NOT LOADED",          long_pause_ms, Setup::ordinary},
@@ -68,7 +71,9 @@ const PictureRow catalogue_rows[] = {
     {"C64",             "filez/C64.png",           &P::texture_C64,           &P::sprite_C64,           true,  opaque, true,  bob_origin(4), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
     {"Atari_Falcon",    "filez/Atari_Falcon.png",  &P::texture_Atari_Falcon,  &P::sprite_Atari_Falcon,  true,  opaque, true,  bob_origin(5), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
     {"Amiga_ball",      "filez/Amiga_ball.png",    &P::texture_Amiga_ball,    &P::sprite_Amiga_ball,    true,  opaque, true,  bob_origin(6), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
-    // The background's line reports the failure as such; the pause is left out for this row and the next.
+    // The background's line reports the failure as such; the pause is left out for this row and the next. Its 5.5
+    // is never drawn, since its cue sets the scale to 1 before each draw, but it is how start-up leaves the sprite
+    // for anything that looks at the catalogue before the first frame.
     {"background1",     "filez/1920x2261.png",     &P::texture_background1,   &P::sprite_background1,   true,  opaque, true,  {960, 1130.5f},  5.5f, "BACKGROUND1 1920x2261 NOT LOADED", 0,           Setup::background},
     {"spectrum",        "filez/spectrum.png",      &P::texture_spectrum,      &P::sprite_spectrum,      true,  opaque, false, {0, 0},        1.0f, "KOT NOT LOADED",                 0,             Setup::spectrum},
 };
@@ -103,7 +108,6 @@ void set_up_sprite(const PictureRow& row, sf::Texture& texture, sf::Sprite& spri
             sprite.setTexture(texture, false);
             sprite.setPosition(screen_centre_x, screen_centre_y);
             sprite.setScale(row.scale, row.scale);
-            sprite.setRotation(0);
             break;
         case Setup::spectrum:
             // The dial binds the texture and sets everything else each time it draws.

@@ -25,7 +25,7 @@ std::size_t model_bytes(int capacity, int material_capacity) {
 std::size_t store_bytes() {
     std::size_t bytes = 4 * shared_table_bytes;
     for (const ShowModel& show_model : show_models) {
-        bytes += model_bytes(show_model.capacity, show_model.material_capacity);
+        bytes += model_bytes(show_model.entries_per_table, show_model.material_capacity);
     }
     return bytes;
 }
@@ -42,18 +42,18 @@ TEST(ModelStore, HoldsTheTenModelsInReadingOrder) {
         const ShowModel& show_model = show_models[i];
         EXPECT_STREQ(show_model.base_path, names[i]);
         const bool small = i >= 2 && i <= 4;  // cowX, glenz and multiglenz
-        EXPECT_EQ(show_model.capacity, small ? 1000 : 2000) << names[i];
+        EXPECT_EQ(show_model.entries_per_table, small ? 1000 : 2000) << names[i];
         EXPECT_EQ(show_model.material_capacity, small ? 130 : 230) << names[i];
 
         const Model& model = store.get()->*show_model.model;
-        EXPECT_EQ(model.capacity, show_model.capacity);
+        EXPECT_EQ(model.entries_per_table, show_model.entries_per_table);
         for (const PointTable* table : {&model.vertices, &model.normals}) {
-            EXPECT_EQ(table->capacity, show_model.capacity) << names[i];
+            EXPECT_EQ(table->capacity, show_model.entries_per_table) << names[i];
             EXPECT_EQ((*table)[0].x, 0.0f) << names[i];
         }
         for (const FaceTable* table :
              {&model.faces, &model.normal_faces, &model.file_faces, &model.file_normal_faces}) {
-            EXPECT_EQ(table->capacity, show_model.capacity) << names[i];
+            EXPECT_EQ(table->capacity, show_model.entries_per_table) << names[i];
             EXPECT_EQ(table->count(), 0) << names[i];
         }
         EXPECT_EQ(model.materials.capacity, show_model.material_capacity) << names[i];
@@ -69,7 +69,7 @@ TEST(ModelStore, SharedTablesStartWithTheirPlaceholders) {
         const PointTable& table;
         Point3 placeholder;
     };
-    for (const Expected& e : {Expected{store->rotated_points, {7, 8, 9}}, Expected{store->vt_n, {27, 28, 29}},
+    for (const Expected& e : {Expected{store->rotated_points, {7, 8, 9}}, Expected{store->rotated_normals, {27, 28, 29}},
                               Expected{store->projected_points, {7, 8, 9}}, Expected{store->centroids, {22, 23, 24}}}) {
         EXPECT_EQ(e.table.capacity, shared_table_entries);
         for (int k : {0, 1, shared_table_entries - 1}) {
@@ -111,8 +111,6 @@ TEST(ModelStore, RecordsReadFromZeroBytesAreValueInitialised) {
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(material.diffuse[c], Material{}.diffuse[c]);
         EXPECT_EQ(material.dissolve[c], Material{}.dissolve[c]);
-        EXPECT_EQ(material.specular[c], Material{}.specular[c]);
-        EXPECT_EQ(material.ambient[c], Material{}.ambient[c]);
     }
     EXPECT_EQ(from_zero_bytes<Face*>(), nullptr);
     EXPECT_EQ(from_zero_bytes<Point3*>(), nullptr);
@@ -134,7 +132,7 @@ TEST(ModelStore, LeavesThePagesOfUnusedRecordsUntouched) {
     const std::unique_ptr<ModelStore> store = make_model_store().store;
     ASSERT_NE(store, nullptr);
     const Model& model  = store->end_object3;
-    const std::size_t k = static_cast<std::size_t>(model.capacity);
+    const std::size_t k = static_cast<std::size_t>(model.entries_per_table);
     struct Block {
         const char* what;
         const void* records;

@@ -190,8 +190,8 @@ TEST_F(ShowObjects, EveryObjectStaysWithinItsTables) {
         SCOPED_TRACE(row.base_path);
         const Model& model = store->*row.model;
         const int vertices = static_cast<int>(model.vertices[0].x);
-        EXPECT_LE(vertices, std::min(row.capacity - 1, vertex_list_limit));
-        EXPECT_LE(model.faces.count(), std::min(row.capacity - 1, drawn_face_budget));
+        EXPECT_LE(vertices, std::min(row.entries_per_table - 1, vertex_list_limit));
+        EXPECT_LE(model.faces.count(), std::min(row.entries_per_table - 1, drawn_face_budget));
         EXPECT_LE(model.materials.highest(), std::min(row.material_capacity - 1, material_row_limit));
         for (int i = 1; i <= model.faces.count(); ++i) {
             const Face& face = model.faces[i];
