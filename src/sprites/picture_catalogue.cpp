@@ -10,7 +10,8 @@ namespace {
 enum class Setup { ordinary, background, spectrum };
 
 struct PictureRow {
-    const char* name;  // the picture's own name, as in texture_NAME and sprite_NAME
+    const char* name;  // the picture's own name, as its file is called; its members are texture_ and sprite_ with the
+                       // name in lower case
     const char* path;
     sf::Texture PictureCatalogue::*texture;
     sf::Sprite PictureCatalogue::*sprite;
@@ -60,17 +61,17 @@ const PictureRow catalogue_rows[] = {
     {"karate_02",       "filez/karate_02.png",     &P::texture_karate_02,     &P::sprite_karate_02,     false, soft,   false, {0, 0},        1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
     {"karate_03",       "filez/karate_03.png",     &P::texture_karate_03,     &P::sprite_karate_03,     false, soft,   false, {0, 0},        1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
     {"karate_04",       "filez/karate_04.png",     &P::texture_karate_04,     &P::sprite_karate_04,     false, soft,   false, {0, 0},        1.0f, "WKC NOT LOADED",                 long_pause_ms, Setup::ordinary},
-    {"QBX_kurczak",     "filez/QBX_kurczak.png",   &P::texture_QBX_kurczak,   &P::sprite_QBX_kurczak,   true,  soft,   true,  glide_origin,  1.0f, "QBX_kurczak NOT LOADED",         long_pause_ms, Setup::ordinary},
+    {"QBX_kurczak",     "filez/QBX_kurczak.png",   &P::texture_qbx_kurczak,   &P::sprite_qbx_kurczak,   true,  soft,   true,  glide_origin,  1.0f, "QBX_kurczak NOT LOADED",         long_pause_ms, Setup::ordinary},
     {"qbx_9",           "filez/qbx_9.png",         &P::texture_qbx_9,         &P::sprite_qbx_9,         true,  soft,   true,  glide_origin,  1.0f, "qbx_9 NOT LOADED",               long_pause_ms, Setup::ordinary},
-    {"QBX_bramblet",    "filez/QBX_bramblet.png",  &P::texture_QBX_bramblet,  &P::sprite_QBX_bramblet,  true,  soft,   true,  glide_origin,  1.0f, "qbx_10 NOT LOADED",              long_pause_ms, Setup::ordinary},
-    {"QBX_beatbitch",   "filez/QBX_beatbitch.png", &P::texture_QBX_beatbitch, &P::sprite_QBX_beatbitch, true,  soft,   true,  glide_origin,  1.0f, "qbx_11 NOT LOADED",              long_pause_ms, Setup::ordinary},
-    {"qbx_PWML",        "filez/qbx_PWML.png",      &P::texture_qbx_PWML,      &P::sprite_qbx_PWML,      true,  soft,   true,  glide_origin,  1.0f, "texture_qbx_PWML NOT LOADED",    long_pause_ms, Setup::ordinary},
+    {"QBX_bramblet",    "filez/QBX_bramblet.png",  &P::texture_qbx_bramblet,  &P::sprite_qbx_bramblet,  true,  soft,   true,  glide_origin,  1.0f, "qbx_10 NOT LOADED",              long_pause_ms, Setup::ordinary},
+    {"QBX_beatbitch",   "filez/QBX_beatbitch.png", &P::texture_qbx_beatbitch, &P::sprite_qbx_beatbitch, true,  soft,   true,  glide_origin,  1.0f, "qbx_11 NOT LOADED",              long_pause_ms, Setup::ordinary},
+    {"qbx_PWML",        "filez/qbx_PWML.png",      &P::texture_qbx_pwml,      &P::sprite_qbx_pwml,      true,  soft,   true,  glide_origin,  1.0f, "texture_qbx_PWML NOT LOADED",    long_pause_ms, Setup::ordinary},
     {"vortan_cow",      "filez/vortan_cow.png",    &P::texture_vortan_cow,    &P::sprite_vortan_cow,    true,  opaque, true,  bob_origin(1), 2.0f, "C64 NOT LOADED",                 long_pause_ms, Setup::ordinary},
-    {"Amiga500PLUS",    "filez/Amiga500PLUS.png",  &P::texture_Amiga500PLUS,  &P::sprite_Amiga500PLUS,  true,  soft,   true,  bob_origin(2), 0.2f, "Amiga500PLUS NOT LOADED",        long_pause_ms, Setup::ordinary},
+    {"Amiga500PLUS",    "filez/Amiga500PLUS.png",  &P::texture_amiga500plus,  &P::sprite_amiga500plus,  true,  soft,   true,  bob_origin(2), 0.2f, "Amiga500PLUS NOT LOADED",        long_pause_ms, Setup::ordinary},
     {"vortan",          "filez/vortan.png",        &P::texture_vortan,        &P::sprite_vortan,        true,  opaque, true,  bob_origin(3), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
-    {"C64",             "filez/C64.png",           &P::texture_C64,           &P::sprite_C64,           true,  opaque, true,  bob_origin(4), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
-    {"Atari_Falcon",    "filez/Atari_Falcon.png",  &P::texture_Atari_Falcon,  &P::sprite_Atari_Falcon,  true,  opaque, true,  bob_origin(5), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
-    {"Amiga_ball",      "filez/Amiga_ball.png",    &P::texture_Amiga_ball,    &P::sprite_Amiga_ball,    true,  opaque, true,  bob_origin(6), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
+    {"C64",             "filez/C64.png",           &P::texture_c64,           &P::sprite_c64,           true,  opaque, true,  bob_origin(4), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
+    {"Atari_Falcon",    "filez/Atari_Falcon.png",  &P::texture_atari_falcon,  &P::sprite_atari_falcon,  true,  opaque, true,  bob_origin(5), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
+    {"Amiga_ball",      "filez/Amiga_ball.png",    &P::texture_amiga_ball,    &P::sprite_amiga_ball,    true,  opaque, true,  bob_origin(6), 2.0f, "amiga_bob NOT LOADED",           long_pause_ms, Setup::ordinary},
     // The background's line reports the failure as such; the pause is left out for this row and the next. Its 5.5
     // is never drawn, since its cue sets the scale to 1 before each draw, but it is how start-up leaves the sprite
     // for anything that looks at the catalogue before the first frame.

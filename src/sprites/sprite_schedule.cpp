@@ -32,7 +32,7 @@ const SpriteCue cue_table[] = {
     {&P::sprite_karate_04,      none,                    2.0f, {62.4f,         0.01f,  0.01f, 62.6f,         0.01f,  0.01f,  600, 280,    600, 280,     600, 280}},
     // Thirteen small pictures glide in near the lower left, one every two or three seconds.
     {&P::sprite_qbx_4,          none,                    none, {21.0f,         0.5f,   0.5f,  22.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
-    {&P::sprite_QBX_kurczak,    none,                    none, {24.0f,         0.5f,   0.5f,  25.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
+    {&P::sprite_qbx_kurczak,    none,                    none, {24.0f,         0.5f,   0.5f,  25.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_9,          none,                    none, {26.0f,         0.5f,   0.5f,  27.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_3,          none,                    none, {29.0f,         0.5f,   0.5f,  30.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_5,          none,                    none, {32.0f,         0.5f,   0.5f,  33.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
@@ -40,10 +40,10 @@ const SpriteCue cue_table[] = {
     {&P::sprite_qbx_7,          none,                    none, {38.0f,         0.5f,   0.5f,  39.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_2,          none,                    none, {41.0f,         0.5f,   0.5f,  42.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_8,          none,                    none, {44.0f,         0.5f,   0.5f,  45.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
-    {&P::sprite_qbx_PWML,       none,                    none, {47.0f,         0.5f,   0.5f,  48.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
+    {&P::sprite_qbx_pwml,       none,                    none, {47.0f,         0.5f,   0.5f,  48.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_1,          none,                    none, {50.0f,         0.5f,   0.5f,  51.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
-    {&P::sprite_QBX_bramblet,   none,                    none, {53.0f,         0.5f,   0.5f,  54.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
-    {&P::sprite_QBX_beatbitch,  none,                    none, {56.0f,         0.5f,   0.5f,  57.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
+    {&P::sprite_qbx_bramblet,   none,                    none, {53.0f,         0.5f,   0.5f,  54.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
+    {&P::sprite_qbx_beatbitch,  none,                    none, {56.0f,         0.5f,   0.5f,  57.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     // Two pictures at half size drop 20 px into place side by side, the right one 1.5 s after the left.
     {&P::sprite_vortan_19,      none,                    0.5f, {135.5f,        0.5f,   0.5f,  140.0f,        0.5f,   0.5f,   680, 500,    680, 520,     680, 520}},
     {&P::sprite_vortan_20,      none,                    0.5f, {137.0f,        0.5f,   0.5f,  142.0f,        0.5f,   0.5f,   1280, 500,   1280, 520,    1280, 520}},

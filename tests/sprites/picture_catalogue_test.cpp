@@ -41,17 +41,17 @@ const PictureFile picture_files[] = {
     {"karate_02.png", &P::texture_karate_02},
     {"karate_03.png", &P::texture_karate_03},
     {"karate_04.png", &P::texture_karate_04},
-    {"QBX_kurczak.png", &P::texture_QBX_kurczak},
+    {"QBX_kurczak.png", &P::texture_qbx_kurczak},
     {"qbx_9.png", &P::texture_qbx_9},
-    {"QBX_bramblet.png", &P::texture_QBX_bramblet},
-    {"QBX_beatbitch.png", &P::texture_QBX_beatbitch},
-    {"qbx_PWML.png", &P::texture_qbx_PWML},
+    {"QBX_bramblet.png", &P::texture_qbx_bramblet},
+    {"QBX_beatbitch.png", &P::texture_qbx_beatbitch},
+    {"qbx_PWML.png", &P::texture_qbx_pwml},
     {"vortan_cow.png", &P::texture_vortan_cow},
-    {"Amiga500PLUS.png", &P::texture_Amiga500PLUS},
+    {"Amiga500PLUS.png", &P::texture_amiga500plus},
     {"vortan.png", &P::texture_vortan},
-    {"C64.png", &P::texture_C64},
-    {"Atari_Falcon.png", &P::texture_Atari_Falcon},
-    {"Amiga_ball.png", &P::texture_Amiga_ball},
+    {"C64.png", &P::texture_c64},
+    {"Atari_Falcon.png", &P::texture_atari_falcon},
+    {"Amiga_ball.png", &P::texture_amiga_ball},
     {"1920x2261.png", &P::texture_background1},
     {"spectrum.png", &P::texture_spectrum},
 };
@@ -151,8 +151,8 @@ TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
         // The karate frames have no origin: their top-left corner is their position.
         {&P::sprite_karate_03, &P::texture_karate_03, {255, 255, 255, 200}, {0, 0}, 1.0f},
         {&P::sprite_vortan_cow, &P::texture_vortan_cow, {255, 255, 255, 255}, {746, 473}, 2.0f},
-        {&P::sprite_Amiga500PLUS, &P::texture_Amiga500PLUS, {255, 255, 255, 200}, {547, 367}, 0.2f},
-        {&P::sprite_Amiga_ball, &P::texture_Amiga_ball, {255, 255, 255, 255}, {746, 473}, 2.0f},
+        {&P::sprite_amiga500plus, &P::texture_amiga500plus, {255, 255, 255, 200}, {547, 367}, 0.2f},
+        {&P::sprite_amiga_ball, &P::texture_amiga_ball, {255, 255, 255, 255}, {746, 473}, 2.0f},
         // The background keeps the default white and also gets a place and a rotation.
         {&P::sprite_background1, &P::texture_background1, {255, 255, 255, 255}, {960, 1130.5f}, 5.5f},
     };
@@ -207,7 +207,7 @@ TEST_P(PictureCatalogueFailureTest, NamesTheRowsLineAndStopsAtOnce) {
     EXPECT_STREQ(failure->line, c.line);
     EXPECT_EQ(failure->pause_ms, 0);
     // The rows before it were loaded; the dial's picture is never tried after a failed background.
-    EXPECT_EQ(pictures.texture_Amiga_ball.getSize(), sf::Vector2u(28, 2));
+    EXPECT_EQ(pictures.texture_amiga_ball.getSize(), sf::Vector2u(28, 2));
     EXPECT_EQ(pictures.texture_spectrum.getSize(), sf::Vector2u(0, 0));
 }
 
