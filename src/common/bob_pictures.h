@@ -10,11 +10,11 @@ class Sprite;
 }
 
 struct BobPicture {
-    const char* name;           // the picture's catalogue name; null for the circle
-    float origin_x, origin_y;   // pixels, the point of the picture its sprite is placed by
-    float bob_factor;           // times the bob scale, on a bob
-    float single_bob_factor;    // times the bob scale, on a single bob; 0 draws the circle there instead
-    bool whole_pixels;          // a bob (not a single bob) puts the picture on whole pixels
+    const char* name;          // the picture's catalogue name; null for the circle
+    float origin_x, origin_y;  // pixels, the point of the picture its sprite is placed by
+    float bob_factor;          // times the bob scale, on a bob
+    float single_bob_factor;   // times the bob scale, on a single bob; 0 draws the circle there instead
+    bool whole_pixels;         // a bob (not a single bob) puts the picture on whole pixels
 };
 
 // By selector; row 0 stands for the circle.

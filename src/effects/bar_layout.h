@@ -12,7 +12,7 @@
 constexpr TimeWindow sweep_bars_window{10.0, 30.0};  // seconds; both bounds are whole, so float-exact
 constexpr TimeWindow cross_bars_window{9.4, 10.0};   // seconds; 9.4 compares as the decimal, in double
 
-constexpr float sweep_bar_width  = 10;    // px
+constexpr float sweep_bar_width  = 10;           // px
 constexpr float sweep_bar_height = show_height;  // px, the full screen height
 
 // One row of the sweep bars: the bar stands at x = from_x + speed * angle, y fixed.
@@ -44,8 +44,8 @@ constexpr SweepBarPlace sweep_bar_place(const SweepBarRow& row, int spin_angle) 
     return {row.from_x + row.speed * spin_angle, row.y};
 }
 
-constexpr float cross_bar_length = 3840;  // px, twice the screen width, so it always reaches past the edges
-constexpr float cross_bar_thick  = 20;    // px
+constexpr float cross_bar_length = 3840;             // px, twice the screen width, so it always reaches past the edges
+constexpr float cross_bar_thick  = 20;               // px
 constexpr float cross_bar_x      = screen_centre_x;  // px, where the bars cross
 constexpr float cross_bar_y      = screen_centre_y;
 

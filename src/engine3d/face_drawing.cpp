@@ -111,10 +111,10 @@ enum class BobKind { bob, single_bob };
 // One bob: the picture the selector names, at its multiple of the bob scale `scale`, or the circle.
 void draw_bob(sf::RenderTarget& target, const BobSprites& bob_sprites, BobKind kind, int selector,
               sf::Vector2f position, float scale, Rgba colour) {
-    const int row              = selector > 0 && selector <= bob_picture_count ? selector : 0;
-    const BobPicture& picture  = bob_pictures[row];
-    const float factor         = kind == BobKind::bob ? picture.bob_factor : picture.single_bob_factor;
-    sf::Sprite* const sprite   = bob_sprites[row];
+    const int row             = selector > 0 && selector <= bob_picture_count ? selector : 0;
+    const BobPicture& picture = bob_pictures[row];
+    const float factor        = kind == BobKind::bob ? picture.bob_factor : picture.single_bob_factor;
+    sf::Sprite* const sprite  = bob_sprites[row];
     if (factor == 0 || sprite == nullptr) {
         sf::CircleShape& circle = bob_circle();
         circle.setFillColor(to_sfml(colour));

@@ -10,9 +10,9 @@
 #include "engine3d/projection.h"
 #include "engine3d/records.h"
 
-constexpr float least_shade     = 0.1f;    // depth factor of the farthest faces
-constexpr float least_bob_scale = 0.01f;   // bob scale from 1900 units of depth on
-constexpr float most_bob_scale  = 0.5f;    // bob scale from -3000 units of depth down
+constexpr float least_shade     = 0.1f;   // depth factor of the farthest faces
+constexpr float least_bob_scale = 0.01f;  // bob scale from 1900 units of depth on
+constexpr float most_bob_scale  = 0.5f;   // bob scale from -3000 units of depth down
 
 // A colour as it is stored for drawing: red, green, blue, alpha, 8 bits each.
 struct Rgba {

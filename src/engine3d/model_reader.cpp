@@ -332,8 +332,8 @@ void ModelReader::add_face() {
     }
     const int records = face.kind == FaceKind::bob ? face.vertex_count : 1;
     if (split_face_count_ + records > model_.entries_per_table - 1) {
-        throw Rejection{line_number_,
-                        "more than " + std::to_string(model_.entries_per_table - 1) + " faces once bob faces are split"};
+        throw Rejection{line_number_, "more than " + std::to_string(model_.entries_per_table - 1) +
+                                          " faces once bob faces are split"};
     }
     split_face_count_ += records;
     faces_.push_back(face);

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "common/end_shift.h"
 #include "engine3d/depth_order.h"
 #include "engine3d/face_drawing.h"
 #include "engine3d/model_store.h"
 #include "engine3d/projection.h"
-#include "common/end_shift.h"
 
 namespace {
 

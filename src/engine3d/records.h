@@ -88,9 +88,9 @@ struct Model {
     int entries_per_table = 0;  // header included
     int material_capacity = 0;  // entries of `materials`
 
-    PointTable vertices;          // header x = y = z = vertex count
-    PointTable normals;           // header x = y = z = normal count; not drawn
-    FaceTable faces;              // the drawing table: file faces with every "bob" face split per vertex
+    PointTable vertices;  // header x = y = z = vertex count
+    PointTable normals;   // header x = y = z = normal count; not drawn
+    FaceTable faces;      // the drawing table: file faces with every "bob" face split per vertex
     // The normal-face tables are read in and kept in step with the faces by the sort and the marking, but nothing
     // is shaded by normals: they stay because the store's layout, its allocation order and its out-of-memory
     // lines are counted with them, and a malformed normal index still rejects a model as it always has.

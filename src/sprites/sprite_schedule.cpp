@@ -8,8 +8,8 @@ namespace {
 
 using P             = PictureCatalogue;
 constexpr auto none = std::nullopt;
-constexpr int mid_x  = show_width / 2;   // pixels, the screen's centre
-constexpr int mid_y  = show_height / 2;
+constexpr int mid_x = show_width / 2;  // pixels, the screen's centre
+constexpr int mid_y = show_height / 2;
 // A bound of the closing picture: whole seconds that move with the end credits, shifted before conversion.
 constexpr float closing(int seconds) { return static_cast<float>(seconds - end_shift); }
 

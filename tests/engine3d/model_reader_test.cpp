@@ -231,8 +231,7 @@ TEST(Reader, ReadsAModelFromItsTwoFiles) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(describe_points(model->vertices), "(-100 -100 0) (100 -100 0) (100 100 0) (-100 100 0)");
     EXPECT_EQ(describe_faces(model->faces), "m1 k2 p0 [1 2 3 4]; m2 k4 p3 [1]; m2 k4 p3 [3]");
-    EXPECT_EQ(describe_materials(model->materials),
-              "2|0 0 0|0; 1|1 0.5 0|1; 2|0 0 1|0.5");
+    EXPECT_EQ(describe_materials(model->materials), "2|0 0 0|0; 1|1 0.5 0|1; 2|0 0 1|0.5");
 }
 
 // Each fixture is the smallest file that shows one fault; the message names the file at fault, the line when

@@ -34,7 +34,7 @@ TEST(ModelStore, HoldsTheTenModelsInReadingOrder) {
     const char* const names[show_model_count] = {
         "filez/multi",          "filez/dancing_tree", "filez/cowX",     "filez/glenz", "filez/multiglenz",
         "filez/demo_commodore", "filez/amigas",       "filez/atari_ok", "filez/gizmo", "filez/end_object3"};
-    const MadeStore made = make_model_store();
+    const MadeStore made                     = make_model_store();
     const std::unique_ptr<ModelStore>& store = made.store;
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(made.failure, nullptr);
@@ -69,8 +69,9 @@ TEST(ModelStore, SharedTablesStartWithTheirPlaceholders) {
         const PointTable& table;
         Point3 placeholder;
     };
-    for (const Expected& e : {Expected{store->rotated_points, {7, 8, 9}}, Expected{store->rotated_normals, {27, 28, 29}},
-                              Expected{store->projected_points, {7, 8, 9}}, Expected{store->centroids, {22, 23, 24}}}) {
+    for (const Expected& e :
+         {Expected{store->rotated_points, {7, 8, 9}}, Expected{store->rotated_normals, {27, 28, 29}},
+          Expected{store->projected_points, {7, 8, 9}}, Expected{store->centroids, {22, 23, 24}}}) {
         EXPECT_EQ(e.table.capacity, shared_table_entries);
         for (int k : {0, 1, shared_table_entries - 1}) {
             EXPECT_EQ(e.table[k].x, e.placeholder.x);
@@ -168,7 +169,7 @@ class Shortage : public testing::TestWithParam<ShortageCase> {};
 
 TEST_P(Shortage, NamesTheAllocationThatFailed) {
     const ShortageCase& c = GetParam();
-    const MadeStore made = make_model_store(c.limit);
+    const MadeStore made  = make_model_store(c.limit);
     EXPECT_STREQ(made.failure, c.message);
     EXPECT_EQ(made.store == nullptr, c.message != nullptr);
 }

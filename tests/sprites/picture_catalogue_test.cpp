@@ -200,7 +200,7 @@ TEST_P(PictureCatalogueFailureTest, NamesTheRowsLineAndStopsAtOnce) {
     if (c.content) {
         std::ofstream(path, std::ios::binary) << *c.content;
     }
-    const auto started = std::chrono::steady_clock::now();
+    const auto started                       = std::chrono::steady_clock::now();
     const std::optional<LoadFailure> failure = load_picture_catalogue(pictures);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     ASSERT_TRUE(failure);

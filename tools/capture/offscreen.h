@@ -10,7 +10,7 @@
 
 constexpr unsigned capture_width  = show_width;  // pixels, the show's own mode
 constexpr unsigned capture_height = show_height;
-constexpr int capture_fps         = 60;          // frames per second of a steady live run
+constexpr int capture_fps         = 60;  // frames per second of a steady live run
 
 // The spin angle a steady 60 frames-per-second run has in the frame nearest to `seconds`, after that
 // frame's step: frame n = round(seconds x 60), counted from 0, has angle (n + 1) mod 360.

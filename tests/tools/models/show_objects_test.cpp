@@ -101,8 +101,7 @@ void add_frame(Reach& reach, const DrawnBox* boxes, const Model& model, const Po
             const PixelPoint middle = single_bob_position(face, projected);
             add_bob(reach, boxes, face.picture,
                     bob_pictures[std::clamp(face.picture, 0, bob_picture_count)].single_bob_factor,
-                    static_cast<float>(middle.x) - screen_centre_x, static_cast<float>(middle.y) - screen_centre_y,
-                    cz);
+                    static_cast<float>(middle.x) - screen_centre_x, static_cast<float>(middle.y) - screen_centre_y, cz);
             continue;
         }
         for (int j = 0; j < face.vertex_count; ++j) {
