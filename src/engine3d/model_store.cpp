@@ -113,12 +113,13 @@ void* StoreMemory::take_bytes(std::size_t bytes) {
 bool allocate_model(Model& model, int entries_per_table, int material_capacity, StoreMemory& memory) {
     model.entries_per_table = entries_per_table;
     model.material_capacity = material_capacity;
-    const int entries       = entries_per_table;
-    const bool allocated =
-        allocate_table(model.vertices, entries, memory) && allocate_table(model.normals, entries, memory) &&
-        allocate_table(model.faces, entries, memory) && allocate_table(model.normal_faces, entries, memory) &&
-        allocate_table(model.file_faces, entries, memory) && allocate_table(model.file_normal_faces, entries, memory) &&
-        (model.materials.entries = memory.take<Material>(material_capacity)) != nullptr;
+    const bool allocated    = allocate_table(model.vertices, entries_per_table, memory) &&
+                           allocate_table(model.normals, entries_per_table, memory) &&
+                           allocate_table(model.faces, entries_per_table, memory) &&
+                           allocate_table(model.normal_faces, entries_per_table, memory) &&
+                           allocate_table(model.file_faces, entries_per_table, memory) &&
+                           allocate_table(model.file_normal_faces, entries_per_table, memory) &&
+                           (model.materials.entries = memory.take<Material>(material_capacity)) != nullptr;
     if (!allocated) {
         return false;
     }

@@ -231,9 +231,10 @@ int capture_video(const VideoRequest& request) {
     const std::string video = request.out + ".video.mkv";
     const std::string sound = request.out + ".sound.wav";
     const std::string fps   = std::to_string(request.fps);
-    FfmpegPipe encoder({"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", "1920x1080", "-r", fps, "-i", "-", "-vf",
-                        "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf),
-                        "-pix_fmt", "yuv420p", video});
+    const std::string size  = std::to_string(capture_width) + "x" + std::to_string(capture_height);
+    FfmpegPipe encoder({"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", fps, "-i", "-", "-vf", "vflip",
+                        "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf), "-pix_fmt",
+                        "yuv420p", video});
     if (!encoder.started()) {
         return fail("cannot start ffmpeg");
     }
