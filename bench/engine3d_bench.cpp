@@ -51,7 +51,7 @@ const std::string torus_mtl = "newmtl mat_1\nKd 1 0.5 0\nd 1\nnewmtl mat_2\nKd 0
 
 void frame_pipeline_2000_faces(benchmark::State& state) {
     std::ostringstream out;
-    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    const std::unique_ptr<ModelStore> store = make_model_store().store;
     StoreMemory memory;
     Model model;
     const std::string obj = torus_obj(40, 25);  // 1000 vertices, 2000 faces
@@ -83,7 +83,7 @@ BENCHMARK(frame_pipeline_2000_faces)->Arg(1)->Arg(0)->Unit(benchmark::kMicroseco
 // Loads all ten models from filez/ in the working folder into a fresh store, the way start-up does.
 void load_ten_models(benchmark::State& state) {
     std::ostringstream out;
-    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    const std::unique_ptr<ModelStore> store = make_model_store().store;
     for (auto _ : state) {
         load_show_models(*store, out);
     }
@@ -112,7 +112,7 @@ void load_ten_models_at_capacity(benchmark::State& state) {
     const std::string dir = pattern;
     std::system(("mkdir '" + dir + "/filez'").c_str());
     for (const ShowModel& show_model : show_models) {
-        const int n = show_model.capacity - 1;
+        const int n = show_model.entries_per_table - 1;
         std::ofstream obj(dir + "/" + show_model.base_path + ".obj");
         for (int k = 1; k <= n; ++k) {
             obj << "v " << k * 0.25 << " " << -k * 0.5 << " " << k % 97 << "\nvn 0 0.6 0.8\n";

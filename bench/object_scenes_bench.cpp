@@ -78,8 +78,8 @@ void make_stand_in(Model& model) {
     model.faces[0].vertex_count = model.normal_faces[0].vertex_count = faces;
     model.face_count = model.normal_face_count = faces;
     model.materials[0].number                  = 2;
-    model.materials[1]                         = Material{1, {0.9f, 0.4f, 0.1f}, {1, 0, 0}, {}, {}};
-    model.materials[2]                         = Material{2, {0.2f, 0.6f, 1.0f}, {0.6f, 0, 0}, {}, {}};
+    model.materials[1]                         = Material{1, {0.9f, 0.4f, 0.1f}, {1, 0, 0}};
+    model.materials[2]                         = Material{2, {0.2f, 0.6f, 1.0f}, {0.6f, 0, 0}};
 }
 
 // The show as loaded from filez/, or whatever of it loads, with the stand-in where multi has no faces.
@@ -90,7 +90,7 @@ struct BenchShow {
                               std::filesystem::exists("filez/IGNITION_VAVAR-fine.ogg") &&
                               load_show(resources, quiet) == StartupOutcome::ready;
         if (!complete) {
-            resources.models = make_model_store(quiet);
+            resources.models = make_model_store().store;
         }
         if (resources.models->multi.faces.count() == 0) {
             make_stand_in(resources.models->multi);

@@ -226,7 +226,7 @@ void add_table(StoreUse& use, const Table& table, int used) {
 
 void print_store() {
     std::ostringstream quiet;
-    const std::unique_ptr<ModelStore> store = make_model_store(quiet);
+    const std::unique_ptr<ModelStore> store = make_model_store().store;
     if (store == nullptr) {
         std::cerr << "show_run_bench: the model store was not allocated" << std::endl;
         std::exit(1);
@@ -246,8 +246,8 @@ void print_store() {
         const int faces    = model.faces.count() + 1;
         most_vertices      = std::max(most_vertices, vertices);
         most_faces         = std::max(most_faces, faces);
-        std::printf("| %s | %d | %d | %d | %d (of %d) |\n", show_model.base_path + 6, model.capacity, vertices, faces,
-                    model.materials.highest() + 1, model.material_capacity);
+        std::printf("| %s | %d | %d | %d | %d (of %d) |\n", show_model.base_path + 6, model.entries_per_table, vertices,
+                    faces, model.materials.highest() + 1, model.material_capacity);
         add_table(use, model.vertices, vertices);
         add_table(use, model.normals, normals);
         add_table(use, model.faces, faces);
@@ -263,8 +263,9 @@ void print_store() {
     add_table(use, store->projected_points, most_vertices);
     add_table(use, store->centroids, most_faces);
     // The rotated-normal table's entries are allocated one by one: its references and each record.
-    use.allocated += static_cast<std::size_t>(store->vt_n.capacity) * (sizeof(Point3*) + sizeof(Point3));
-    use.add_block(store->vt_n.entries, static_cast<std::size_t>(store->vt_n.capacity) * sizeof(Point3*));
+    use.allocated += static_cast<std::size_t>(store->rotated_normals.capacity) * (sizeof(Point3*) + sizeof(Point3));
+    use.add_block(store->rotated_normals.entries,
+                  static_cast<std::size_t>(store->rotated_normals.capacity) * sizeof(Point3*));
     std::printf(
         "\nShared tables: %d entries each; the largest model uses %d vertex and %d face entries. The "
         "rotated-normal table is never read.\n\n",

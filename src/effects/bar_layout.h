@@ -6,13 +6,14 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/time_window.h"
+#include "common/screen.h"
+#include "common/time_window.h"
 
 constexpr TimeWindow sweep_bars_window{10.0, 30.0};  // seconds; both bounds are whole, so float-exact
 constexpr TimeWindow cross_bars_window{9.4, 10.0};   // seconds; 9.4 compares as the decimal, in double
 
-constexpr float sweep_bar_width  = 10;    // px
-constexpr float sweep_bar_height = 1080;  // px, the full screen height
+constexpr float sweep_bar_width  = 10;           // px
+constexpr float sweep_bar_height = show_height;  // px, the full screen height
 
 // One row of the sweep bars: the bar stands at x = from_x + speed * angle, y fixed.
 struct SweepBarRow {
@@ -28,10 +29,10 @@ constexpr std::array<SweepBarRow, 8> sweep_bar_rows{{
     {0, 3, 0, 46},
     {0, 2, 0, 46},
     {0, 4, 0, 46},
-    {1920, -3, 0, 46},  // 3 * (640 - a)
-    {1920, -2, 0, 46},
-    {1920, -4, 0, 46},
-    {1920, -5, 0, 46},  // 5 * (384 - a)
+    {show_width, -3, 0, 46},  // 3 * (640 - a)
+    {show_width, -2, 0, 46},
+    {show_width, -4, 0, 46},
+    {show_width, -5, 0, 46},  // 5 * (384 - a)
 }};
 
 struct SweepBarPlace {
@@ -43,10 +44,10 @@ constexpr SweepBarPlace sweep_bar_place(const SweepBarRow& row, int spin_angle) 
     return {row.from_x + row.speed * spin_angle, row.y};
 }
 
-constexpr float cross_bar_length = 3840;  // px, twice the screen width, so it always reaches past the edges
-constexpr float cross_bar_thick  = 20;    // px
-constexpr float cross_bar_x      = 960;   // px, the screen centre, where the bars cross
-constexpr float cross_bar_y      = 540;
+constexpr float cross_bar_length = 3840;             // px, twice the screen width, so it always reaches past the edges
+constexpr float cross_bar_thick  = 20;               // px
+constexpr float cross_bar_x      = screen_centre_x;  // px, where the bars cross
+constexpr float cross_bar_y      = screen_centre_y;
 
 // The three amounts the one cross-bar rectangle is turned by, in degrees, one before each draw. They add
 // up on the rectangle: drawn at -a, then -a - a/2, then a - a/2 (a/2 truncates toward zero).

@@ -10,17 +10,18 @@
 #include <array>
 #include <cmath>
 
-#include "shell/time_window.h"
+#include "common/screen.h"
+#include "common/time_window.h"
 
 // The dial's four settings, for the 1920 x 1080 screen. The centre is (width / 2, height / 2) and the
 // picture is drawn at width * 0.15 / 800 of its size: 0.36, so the 800 x 554 picture becomes 288 x 199
 // and, turned to any angle, reaches at most 175.2 px from its centre. The ring is an ellipse of the
 // screen's own proportions (a third of each side), which keeps every copy wholly on screen: the ring's
 // copies stand between x = 320 and 1600 and between y = 180 and 900.
-constexpr int dial_width    = 1920;  // px
-constexpr int dial_height   = 1080;  // px
-constexpr int dial_radius_x = 640;   // px, the ring's horizontal radius
-constexpr int dial_radius_y = 360;   // px, the ring's vertical radius
+constexpr int dial_width    = show_width;   // px
+constexpr int dial_height   = show_height;  // px
+constexpr int dial_radius_x = 640;          // px, the ring's horizontal radius
+constexpr int dial_radius_y = 360;          // px, the ring's vertical radius
 
 constexpr float dial_pi       = 3.1415927f;  // the float nearest to pi, as every call passes it
 constexpr float dial_origin_x = 400;         // px, the centre of the 800 x 554 dial picture

@@ -8,7 +8,9 @@ namespace {
 
 constexpr float label_line_height = 24;  // px between the label lines, the dial text's character size
 
-// The four labels of one ring copy, written one over the other into the one text, which nothing draws.
+// The four labels of one ring copy, written one over the other into the one text, which nothing draws. They
+// are written all the same, since what a frame leaves in the show's shared objects is kept as it is: after a
+// call the dial text holds the last copy's cosine line.
 void write_dial_labels(sf::Text& label_text, const DialRingCopy& copy) {
     const float x = static_cast<float>(copy.x);
     const float y = static_cast<float>(copy.y);

@@ -1,46 +1,16 @@
 #include "engine3d/face_drawing.h"
 
 #include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <vector>
 
 #include "engine3d/face_shading.h"
-#include "sprites/picture_catalogue.h"
 
 namespace {
 
 constexpr float bob_radius             = 30.0f;  // pixels, whatever the depth
 constexpr std::size_t bob_edges        = 30;     // points of the bob circle
 constexpr std::size_t run_vertex_limit = 384;    // vertices of one polygon draw; see PolygonRun
-
-// What a bob shows for one picture selector: a picture at a multiple of the bob scale, or (no sprite) the
-// bob circle.
-struct BobPicture {
-    sf::Sprite PictureCatalogue::*sprite;
-    float scale_factor;  // times bob_scale
-    bool whole_pixels;   // position truncated to whole pixels
-};
-
-using P = PictureCatalogue;
-
-// By picture selector 0 to 6; any other selector draws the circle too.
-constexpr BobPicture bob_pictures[7] = {
-    {nullptr, 0.0f, false},
-    {&P::sprite_vortan_cow, 2.0f, false},
-    {&P::sprite_Amiga500PLUS, 1.0f, false},
-    {&P::sprite_vortan, 2.0f, true},
-    {&P::sprite_C64, 1.0f, false},
-    {&P::sprite_Atari_Falcon, 1.0f, false},
-    {&P::sprite_Amiga_ball, 1.0f, false},
-};
-constexpr BobPicture single_bob_pictures[7] = {
-    {nullptr, 0.0f, false},
-    {&P::sprite_vortan_cow, 1.0f, false},
-    {&P::sprite_Amiga500PLUS, 1.0f, false},
-    {&P::sprite_vortan, 2.0f, false},
-    {nullptr, 0.0f, false},
-    {nullptr, 0.0f, false},
-    {nullptr, 0.0f, false},
-};
 
 sf::Color to_sfml(Rgba c) {
     return sf::Color(c.r, c.g, c.b, c.a);
@@ -163,34 +133,49 @@ private:
 
 std::vector<sf::Vertex> OutlineRun::segments_;
 
-// What the selector names: a picture, or (no sprite) the circle.
-const BobPicture& bob_choice(const BobPicture (&choices)[7], int picture) {
-    return picture >= 0 && picture < 7 ? choices[picture] : choices[0];
+enum class BobKind { bob, single_bob };
+
+// What a bob of `kind` with picture `selector` shows: a picture with its multiple of the bob scale, or (no
+// sprite) the circle.
+struct BobChoice {
+    sf::Sprite* sprite;
+    float factor;
+    bool whole_pixels;
+};
+
+BobChoice bob_choice(const BobSprites& bob_sprites, BobKind kind, int selector) {
+    const int row             = selector > 0 && selector <= bob_picture_count ? selector : 0;
+    const BobPicture& picture = bob_pictures[row];
+    const float factor        = kind == BobKind::bob ? picture.bob_factor : picture.single_bob_factor;
+    sf::Sprite* const sprite  = bob_sprites[row];
+    if (factor == 0 || sprite == nullptr) {
+        return {nullptr, 0, false};
+    }
+    return {sprite, factor, kind == BobKind::bob && picture.whole_pixels};
 }
 
-// One bob: the picture the selector names, or the circle, which joins the polygon run.
-void draw_bob(sf::RenderTarget& target, PolygonRun& run, const BobPicture& choice, sf::Vector2f position, float scale,
-              Rgba colour, PictureCatalogue& pictures) {
+// One bob at its multiple of the bob scale `scale`: the chosen picture, or the circle, which joins the polygon run.
+void draw_bob(sf::RenderTarget& target, PolygonRun& run, const BobChoice& choice, sf::Vector2f position, float scale,
+              Rgba colour) {
     if (choice.sprite == nullptr) {
         run.add_circle(target, position, colour);
         return;
     }
-    sf::Sprite& sprite = pictures.*(choice.sprite);
     if (choice.whole_pixels) {
         const ScreenPoint whole = pixel_position(ScreenPoint{position.x, position.y});
         position                = to_sfml(whole);
     }
-    sprite.setPosition(position);
-    sprite.setScale(choice.scale_factor * scale, choice.scale_factor * scale);
-    sprite.setColor(to_sfml(colour));
-    target.draw(sprite, sf::RenderStates::Default);
+    choice.sprite->setPosition(position);
+    choice.sprite->setScale(choice.factor * scale, choice.factor * scale);
+    choice.sprite->setColor(to_sfml(colour));
+    target.draw(*choice.sprite, sf::RenderStates::Default);
 }
 
 }  // namespace
 
 void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const MaterialTable& materials,
                 const PointTable& projected_points, const PointTable& centroids, const PointTable& rotated_points,
-                PictureCatalogue& pictures) {
+                const BobSprites& bob_sprites) {
     const DepthRange range = depth_range(rotated_points);
     const int count        = faces.count();
     PolygonRun polygons;
@@ -202,12 +187,12 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
         }
         const Material& material = materials[face.material];
         const float cz           = centroids[i].z;
-        const BobPicture& bob =
-            bob_choice(face.kind == FaceKind::singlebob ? single_bob_pictures : bob_pictures, face.picture);
-        const bool joins_run =
-            face.kind == FaceKind::doublesided || face.kind == FaceKind::singlesided ||
-            ((face.kind == FaceKind::bob || face.kind == FaceKind::singlebob) && bob.sprite == nullptr);
-        if (!joins_run) {
+        const BobChoice bob      = bob_choice(
+                 bob_sprites, face.kind == FaceKind::singlebob ? BobKind::single_bob : BobKind::bob, face.picture);
+        const bool polygon = face.kind == FaceKind::doublesided || face.kind == FaceKind::singlesided;
+        const bool circle_bobs =
+            (face.kind == FaceKind::bob || face.kind == FaceKind::singlebob) && bob.sprite == nullptr;
+        if (!polygon && !circle_bobs) {
             polygons.flush(target);
         }
         if (face.kind != FaceKind::line) {
@@ -224,14 +209,14 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
             case FaceKind::bob:
                 for (int j = 0; j < face.vertex_count; ++j) {
                     draw_bob(target, polygons, bob, to_sfml(screen_position(projected_points, face.indices[j])),
-                             bob_scale(cz), bob_colour(material, depth_factor(range, cz)), pictures);
+                             bob_scale(cz), bob_colour(material, depth_factor(range, cz)));
                 }
                 break;
             case FaceKind::singlebob: {
                 const PixelPoint middle = single_bob_position(face, projected_points);
                 draw_bob(target, polygons, bob,
                          sf::Vector2f(static_cast<float>(middle.x), static_cast<float>(middle.y)), bob_scale(cz),
-                         single_bob_colour(material, single_bob_depth_factor(range, cz)), pictures);
+                         single_bob_colour(material, single_bob_depth_factor(range, cz)));
                 break;
             }
             default:

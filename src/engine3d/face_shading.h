@@ -1,18 +1,18 @@
 #pragma once
 
-// The figures of face drawing: depth shading, bob sizes, colour bytes and screen positions. Plain arithmetic
+// The figures of face drawing: depth shading, bob sizes, colour bytes and screen positions (a model's origin lands
+// on the screen centre). Plain arithmetic
 // over the engine's records, with no SFML, so every figure can be checked without a window.
 
 #include <cstdint>
 
+#include "common/screen.h"
 #include "engine3d/projection.h"
 #include "engine3d/records.h"
 
-constexpr float screen_centre_x = 960.0f;  // pixels, where the model's origin lands
-constexpr float screen_centre_y = 540.0f;  // pixels
-constexpr float least_shade     = 0.1f;    // depth factor of the farthest faces
-constexpr float least_bob_scale = 0.01f;   // bob scale from 1900 units of depth on
-constexpr float most_bob_scale  = 0.5f;    // bob scale from -3000 units of depth down
+constexpr float least_shade     = 0.1f;   // depth factor of the farthest faces
+constexpr float least_bob_scale = 0.01f;  // bob scale from 1900 units of depth on
+constexpr float most_bob_scale  = 0.5f;   // bob scale from -3000 units of depth down
 
 // A colour as it is stored for drawing: red, green, blue, alpha, 8 bits each.
 struct Rgba {

@@ -288,7 +288,7 @@ void ModelReader::use_material() {
 void ModelReader::add_point(std::vector<Point3>& list, const char* keyword, const char* plural) {
     reread_line();
     const Point3 point{real_at(1, keyword, 3), real_at(2, keyword, 3), real_at(3, keyword, 3)};
-    const int limit = std::min(list_point_capacity, model_.capacity - 1);
+    const int limit = std::min(list_point_capacity, model_.entries_per_table - 1);
     if (static_cast<int>(list.size()) == limit) {
         throw Rejection{line_number_, "more than " + std::to_string(limit) + " " + plural};
     }
@@ -299,7 +299,7 @@ void ModelReader::add_point(std::vector<Point3>& list, const char* keyword, cons
 // A part that is the keyword itself is skipped without being numbered.
 void ModelReader::add_face() {
     const int tokens = reread_line();
-    const int limit  = std::min(face_row_capacity, model_.capacity - 1);
+    const int limit  = std::min(face_row_capacity, model_.entries_per_table - 1);
     if (static_cast<int>(faces_.size()) == limit) {
         throw Rejection{line_number_, "more than " + std::to_string(limit) + " faces"};
     }
@@ -331,9 +331,9 @@ void ModelReader::add_face() {
         throw Rejection{line_number_, "face has no vertex index"};
     }
     const int records = face.kind == FaceKind::bob ? face.vertex_count : 1;
-    if (split_face_count_ + records > model_.capacity - 1) {
-        throw Rejection{line_number_,
-                        "more than " + std::to_string(model_.capacity - 1) + " faces once bob faces are split"};
+    if (split_face_count_ + records > model_.entries_per_table - 1) {
+        throw Rejection{line_number_, "more than " + std::to_string(model_.entries_per_table - 1) +
+                                          " faces once bob faces are split"};
     }
     split_face_count_ += records;
     faces_.push_back(face);
@@ -384,16 +384,14 @@ void ModelReader::mtl_token(std::string_view token) {
     } else if (token == "d") {
         reread_line();
         row.dissolve[0] = real_at(1, "d", 1);
-    } else if (token == "Ks") {
+    } else if (token == "Ks" || token == "Ka") {
+        // Specular and ambient colours are held to the same form as any colour, but no face is lit by them, so
+        // they are not kept.
         reread_line();
-        row.specular[0] = real_at(1, "Ks", 3);
-        row.specular[1] = real_at(2, "Ks", 3);
-        row.specular[2] = real_at(3, "Ks", 3);
-    } else if (token == "Ka") {
-        reread_line();
-        row.ambient[0] = real_at(1, "Ka", 3);
-        row.ambient[1] = real_at(2, "Ka", 3);
-        row.ambient[2] = real_at(3, "Ka", 3);
+        const char* keyword = token == "Ks" ? "Ks" : "Ka";
+        for (int p = 1; p <= 3; ++p) {
+            real_at(p, keyword, 3);
+        }
     }
 }
 

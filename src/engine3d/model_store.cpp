@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <type_traits>
+#include <utility>
 
 #include "engine3d/model_reader.h"
 
@@ -28,14 +30,19 @@ constexpr int allocation_order[show_model_count] = {2, 3, 4, 5, 6, 0, 7, 8, 1, 9
 
 constexpr std::size_t mapped_block_bytes = 16384;  // blocks from this size up are mapped from the system
 
+// The show's out-of-memory lines, word for word as it has always written them: one line for every table but the
+// rotated normals', which name themselves.
 const char* const out_of_memory       = "Error: out of memory.";
 const char* const out_of_memory_table = "Error: out of memory vt_n.";  // the rotated-normal table itself
 const char* const out_of_memory_entry = "Error: out of memory _n.";    // one entry of the rotated-normal table
 
-// A point table whose records come in one block, as the models' vertices and normals do.
-bool allocate_point_block(PointTable& table, int capacity, StoreMemory& memory) {
-    table.entries   = memory.take<Point3*>(capacity);
-    Point3* records = table.entries == nullptr ? nullptr : memory.take<Point3>(capacity);
+// A table of references whose records come in one block, as every model table of points or faces has: the
+// references first, then the records.
+template <typename Table>
+bool allocate_table(Table& table, int capacity, StoreMemory& memory) {
+    using Reference = std::remove_pointer_t<decltype(table.entries)>;  // Point3* or Face*
+    table.entries   = memory.take<Reference>(capacity);
+    auto* records   = table.entries == nullptr ? nullptr : memory.take<std::remove_pointer_t<Reference>>(capacity);
     if (records == nullptr) {
         return false;
     }
@@ -46,23 +53,10 @@ bool allocate_point_block(PointTable& table, int capacity, StoreMemory& memory) 
     return true;
 }
 
-bool allocate_faces(FaceTable& table, int capacity, StoreMemory& memory) {
-    table.entries = memory.take<Face*>(capacity);
-    Face* records = table.entries == nullptr ? nullptr : memory.take<Face>(capacity);
-    if (records == nullptr) {
-        return false;
-    }
-    for (int i = 0; i < capacity; ++i) {
-        table.entries[i] = &records[i];
-    }
-    table.capacity = capacity;
-    return true;
-}
-
 // A shared table that the pipeline reads: the table of references, then its records in one block, all set to
 // the placeholder.
 bool allocate_shared(PointTable& table, Point3 placeholder, StoreMemory& memory) {
-    if (!allocate_point_block(table, shared_table_entries, memory)) {
+    if (!allocate_table(table, shared_table_entries, memory)) {
         return false;
     }
     for (int k = 0; k < shared_table_entries; ++k) {
@@ -116,15 +110,16 @@ void* StoreMemory::take_bytes(std::size_t bytes) {
     return block;
 }
 
-bool allocate_model(Model& model, int capacity, int material_capacity, StoreMemory& memory) {
-    model.capacity          = capacity;
+bool allocate_model(Model& model, int entries_per_table, int material_capacity, StoreMemory& memory) {
+    model.entries_per_table = entries_per_table;
     model.material_capacity = material_capacity;
-    const bool allocated =
-        allocate_point_block(model.vertices, capacity, memory) &&
-        allocate_point_block(model.normals, capacity, memory) && allocate_faces(model.faces, capacity, memory) &&
-        allocate_faces(model.normal_faces, capacity, memory) && allocate_faces(model.file_faces, capacity, memory) &&
-        allocate_faces(model.file_normal_faces, capacity, memory) &&
-        (model.materials.entries = memory.take<Material>(material_capacity)) != nullptr;
+    const bool allocated    = allocate_table(model.vertices, entries_per_table, memory) &&
+                           allocate_table(model.normals, entries_per_table, memory) &&
+                           allocate_table(model.faces, entries_per_table, memory) &&
+                           allocate_table(model.normal_faces, entries_per_table, memory) &&
+                           allocate_table(model.file_faces, entries_per_table, memory) &&
+                           allocate_table(model.file_normal_faces, entries_per_table, memory) &&
+                           (model.materials.entries = memory.take<Material>(material_capacity)) != nullptr;
     if (!allocated) {
         return false;
     }
@@ -141,7 +136,7 @@ const char* allocate_store(ModelStore& store) {
     if (!allocate_shared(store.rotated_points, {7, 8, 9}, memory)) {
         return out_of_memory;
     }
-    if (const char* failure = allocate_rotated_normals(store.vt_n, memory)) {
+    if (const char* failure = allocate_rotated_normals(store.rotated_normals, memory)) {
         return failure;
     }
     if (!allocate_shared(store.projected_points, {7, 8, 9}, memory) ||
@@ -150,7 +145,8 @@ const char* allocate_store(ModelStore& store) {
     }
     for (int position : allocation_order) {
         const ShowModel& show_model = show_models[position];
-        if (!allocate_model(store.*show_model.model, show_model.capacity, show_model.material_capacity, memory)) {
+        if (!allocate_model(store.*show_model.model, show_model.entries_per_table, show_model.material_capacity,
+                            memory)) {
             return out_of_memory;
         }
     }
@@ -159,13 +155,12 @@ const char* allocate_store(ModelStore& store) {
 
 }  // namespace
 
-std::unique_ptr<ModelStore> make_model_store(std::ostream& out, std::size_t memory_limit) {
+MadeStore make_model_store(std::size_t memory_limit) {
     auto store = std::make_unique<ModelStore>(memory_limit);
     if (const char* failure = allocate_store(*store)) {
-        out << failure << std::endl;
-        return nullptr;
+        return MadeStore{nullptr, failure};
     }
-    return store;
+    return MadeStore{std::move(store), nullptr};
 }
 
 void load_show_models(ModelStore& store, std::ostream& out) {

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "common/end_shift.h"
 #include "engine3d/depth_order.h"
 #include "engine3d/face_drawing.h"
 #include "engine3d/model_store.h"
 #include "engine3d/projection.h"
-#include "shell/end_shift.h"
 
 namespace {
 
@@ -53,21 +53,21 @@ const char* scene_model_name(const ObjectScene& scene) {
 }
 
 void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, float angle_x, float angle_y,
-                        float angle_z, PictureCatalogue& pictures) {
+                        float angle_z, const BobSprites& bob_sprites) {
     const Rotation rotation = prepare_rotation(angle_x, angle_y, angle_z);
     transform_vertices(rotation, model.vertices, store.rotated_points, store.projected_points);
     face_centroids(model.faces, store.rotated_points, store.centroids);
     sort_faces(model.faces, model.normal_faces, store.centroids);
     mark_visible_faces(model.faces, model.normal_faces, store.projected_points);
     draw_faces(target, model.faces, model.materials, store.projected_points, store.centroids, store.rotated_points,
-               pictures);
+               bob_sprites);
 }
 
-void run_object_scenes(sf::RenderTarget& target, ModelStore& store, PictureCatalogue& pictures, float show_time) {
+void run_object_scenes(sf::RenderTarget& target, ModelStore& store, const BobSprites& bob_sprites, float show_time) {
     for (const ObjectScene& scene : object_scenes) {
         if (scene.window.contains(show_time)) {
             run_scene_pipeline(target, store, store.*scene.model, scene.angle_x.at(show_time),
-                               scene.angle_y.at(show_time), scene.angle_z.at(show_time), pictures);
+                               scene.angle_y.at(show_time), scene.angle_z.at(show_time), bob_sprites);
         }
     }
 }

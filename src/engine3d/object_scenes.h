@@ -5,10 +5,9 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include "common/bob_pictures.h"
+#include "common/time_window.h"
 #include "engine3d/records.h"
-#include "shell/time_window.h"
-
-struct PictureCatalogue;
 
 // An angle in degrees as a function of the show time: per_second x t + offset, in single precision.
 struct AngleFormula {
@@ -38,7 +37,7 @@ const char* scene_model_name(const ObjectScene& scene);
 // One frame of one scene: rotate and project the model by the three angles (degrees), order its faces and
 // mark the visible ones, then draw them.
 void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, float angle_x, float angle_y,
-                        float angle_z, PictureCatalogue& pictures);
+                        float angle_z, const BobSprites& bob_sprites);
 
 // Block B: every scene whose window holds `show_time`, in table order.
-void run_object_scenes(sf::RenderTarget& target, ModelStore& store, PictureCatalogue& pictures, float show_time);
+void run_object_scenes(sf::RenderTarget& target, ModelStore& store, const BobSprites& bob_sprites, float show_time);

@@ -41,14 +41,12 @@ struct Face {
                                           // indices in file order; they never change after loading
 };
 
-// One material: 13 floats. In entry 0 of a materials table, `number` is the model's highest material number,
+// One material: 7 floats. In entry 0 of a materials table, `number` is the model's highest material number,
 // and the rest is material 0.
 struct Material {
     float number      = 0.0f;
     float diffuse[3]  = {};  // red, green, blue, 0 to 1
     float dissolve[3] = {};  // [0] is the opacity, 0 to 1; [1] and [2] are never read
-    float specular[3] = {};  // stored, not read
-    float ambient[3]  = {};  // stored, not read
 };
 
 // A counted table of references to points. Entry 0 is the header.
@@ -81,18 +79,21 @@ struct MaterialTable {
     int highest() const { return static_cast<int>(entries[0].number); }
 };
 
-// One object of the show: its tables, all of capacity `capacity` except the materials.
+// One object of the show: its tables, all of `entries_per_table` entries except the materials.
 struct Model {
     Model()                        = default;
     Model(const Model&)            = delete;
     Model& operator=(const Model&) = delete;
 
-    int capacity          = 0;  // K: entries per table, header included
-    int material_capacity = 0;  // M: entries of `materials`
+    int entries_per_table = 0;  // header included
+    int material_capacity = 0;  // entries of `materials`
 
-    PointTable vertices;          // header x = y = z = vertex count
-    PointTable normals;           // header x = y = z = normal count; not drawn
-    FaceTable faces;              // the drawing table: file faces with every "bob" face split per vertex
+    PointTable vertices;  // header x = y = z = vertex count
+    PointTable normals;   // header x = y = z = normal count; not drawn
+    FaceTable faces;      // the drawing table: file faces with every "bob" face split per vertex
+    // The normal-face tables are read in and kept in step with the faces by the sort and the marking, but nothing
+    // is shaded by normals: they stay because the store's layout, its allocation order and its out-of-memory
+    // lines are counted with them, and a malformed normal index still rejects a model as it always has.
     FaceTable normal_faces;       // record i belongs to record i of `faces`; normal indices
     FaceTable file_faces;         // one record per "f" line, in file order
     FaceTable file_normal_faces;  // the same faces with their normal indices
@@ -156,7 +157,7 @@ struct ModelStore {
     ModelStore& operator=(const ModelStore&) = delete;
 
     PointTable rotated_points;    // vertices after rotation; entry 0 = (count, smallest z, largest z)
-    PointTable vt_n;              // room for rotated normals; nothing reads it
+    PointTable rotated_normals;   // room for rotated normals; unread, kept as the normal faces are
     PointTable projected_points;  // vertices on the screen plane, from the screen centre (x, y)
     PointTable centroids;         // face centroids of the model drawn last; entry 0 x = face count
 

@@ -14,9 +14,8 @@ void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowA
         if (window.pollEvent(event) && event.type == sf::Event::Closed) {
             window.close();
         }
-        window.clear(sf::Color::Black);
         const float show_time = show_clock.getElapsedTime().asSeconds();
-        run_timeline(window, show, state, show_time);
+        draw_show_frame(window, show, state, show_time);
         window.display();
         if (first_frame) {
             mark_startup_step("first_frame");

@@ -40,12 +40,13 @@ int play_show() {
 
     ShowState state;  // the spin angle starts at 0
     ShowResources show;
-    const StartupOutcome outcome = load_show(show, std::cout);
-    if (outcome == StartupOutcome::store_exhausted) {
-        std::exit(exit_status(outcome));  // at once: nothing is released in order
+    const StartupResult loaded = load_show(show);
+    report_startup(loaded, std::cout);
+    if (loaded.outcome == StartupOutcome::store_exhausted) {
+        std::exit(exit_status(loaded.outcome));  // at once: nothing is released in order
     }
-    if (outcome != StartupOutcome::ready) {
-        return exit_status(outcome);
+    if (loaded.outcome != StartupOutcome::ready) {
+        return exit_status(loaded.outcome);
     }
 
     ShowAssets assets = show_assets(show);

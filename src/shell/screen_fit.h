@@ -2,8 +2,7 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
-constexpr unsigned show_width  = 1920;  // pixels; the show is drawn in this one mode
-constexpr unsigned show_height = 1080;  // pixels
+#include "common/screen.h"
 
 // Where the show's 1920 x 1080 picture goes in a window of another size, as fractions of the window: scaled
 // uniformly to the largest size that fits, centred, with the spare sides left to the clear's black.

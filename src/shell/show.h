@@ -36,5 +36,15 @@ struct TimelineBlock {
 // The blocks in the order a frame runs them, which is also their layering order, back to front.
 extern const TimelineBlock timeline_blocks[7];
 
-// Draws one frame of the show at `show_time` into `target`: every block in turn.
-void run_timeline(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time);
+// A set of the timeline's layers, one bit for each.
+using LayerSet = unsigned;
+constexpr LayerSet layer_bit(Layer layer) {
+    return 1u << static_cast<unsigned>(layer);
+}
+constexpr LayerSet all_layers =
+    layer_bit(Layer::pictures) | layer_bit(Layer::objects) | layer_bit(Layer::effects) | layer_bit(Layer::text);
+
+// Draws one frame of the show at `show_time` into `target`, the same for the screen and for any offscreen copy:
+// black, then every block of the layers in `layers`, in turn. Presenting it is left to the owner of the target.
+void draw_show_frame(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time,
+                     LayerSet layers = all_layers);

@@ -3,7 +3,9 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 #include "engine3d/model_store.h"
@@ -24,23 +26,22 @@ void set_up_heap() {
     mallopt(M_TRIM_THRESHOLD, heap_kept_free);
 }
 
-StartupOutcome load_show(ShowResources& show, std::ostream& out) {
-    if (!show.cq_buffer.loadFromFile("filez/CQ.wav")) {
-        return StartupOutcome::cq_missing;
+StartupResult load_show(ShowResources& show) {
+    if (!show.cq_buffer.loadFromFile(radio_call_file)) {
+        return StartupResult{StartupOutcome::cq_missing, {}, {}};
     }
     show.cq_sound.setBuffer(show.cq_buffer);
     mark_startup_step("sound");
 
-    show.models = make_model_store(out, store_memory_limit());
-    if (show.models == nullptr) {
-        return StartupOutcome::store_exhausted;
+    MadeStore made = make_model_store(store_memory_limit());
+    if (made.store == nullptr) {
+        return StartupResult{StartupOutcome::store_exhausted, {made.failure, 0}, {}};
     }
+    show.models = std::move(made.store);
     mark_startup_step("store");
 
-    if (!show.show_font.loadFromFile("filez/commodore.ttf")) {
-        out << "FONT NOT LOADED" << std::endl;
-        std::this_thread::sleep_for(std::chrono::milliseconds(font_pause_ms));
-        return StartupOutcome::asset_missing;
+    if (!show.show_font.loadFromFile(font_file)) {
+        return StartupResult{StartupOutcome::asset_missing, {"FONT NOT LOADED", font_pause_ms}, {}};
     }
     show.dial_text.setFont(show.show_font);
     show.dial_text.setString("Hello world");
@@ -48,20 +49,20 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
     show.dial_text.setFillColor(sf::Color::White);
     mark_startup_step("font");
 
-    if (!load_picture_catalogue(show.pictures, out)) {
-        return StartupOutcome::asset_missing;
+    if (const std::optional<LoadFailure> failure = load_picture_catalogue(show.pictures)) {
+        return StartupResult{StartupOutcome::asset_missing, *failure, {}};
     }
     mark_startup_step("pictures");
 
     show.caption_text.setFont(show.show_font);
 
-    if (!show.music.openFromFile("filez/IGNITION_VAVAR-fine.ogg")) {
-        out << "NOT LOADED" << std::endl;
-        return StartupOutcome::asset_missing;
+    if (!show.music.openFromFile(music_file)) {
+        return StartupResult{StartupOutcome::asset_missing, {"NOT LOADED", 0}, {}};
     }
     mark_startup_step("music");
 
-    load_show_models(*show.models, out);
+    std::ostringstream model_faults;
+    load_show_models(*show.models, model_faults);
     mark_startup_step("models");
 
     preload_show_glyphs(show.caption_text);
@@ -69,7 +70,23 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out) {
     // frames' own blocks, far smaller, are taken and kept from here on.
     malloc_trim(0);
     mark_startup_step("glyphs");
-    return StartupOutcome::ready;
+    return StartupResult{StartupOutcome::ready, {}, model_faults.str()};
+}
+
+void report_startup(const StartupResult& result, std::ostream& out) {
+    out << result.model_faults << std::flush;
+    if (result.failure.line != nullptr) {
+        out << result.failure.line << std::endl;
+    }
+    if (result.failure.pause_ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(result.failure.pause_ms));
+    }
+}
+
+StartupOutcome load_show(ShowResources& show, std::ostream& out) {
+    const StartupResult result = load_show(show);
+    report_startup(result, out);
+    return result.outcome;
 }
 
 int exit_status(StartupOutcome outcome) {
@@ -77,6 +94,7 @@ int exit_status(StartupOutcome outcome) {
         case StartupOutcome::ready:
             return 0;
         case StartupOutcome::cq_missing:
+            // Seen as 255 by whoever started the show: the one failure that says nothing is told by its status.
             return -1;
         case StartupOutcome::store_exhausted:
         case StartupOutcome::asset_missing:

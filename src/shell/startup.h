@@ -7,13 +7,22 @@
 #include <SFML/Graphics/Text.hpp>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
+#include "common/load_failure.h"
 #include "engine3d/model_store.h"
 #include "shell/show.h"
 #include "sprites/picture_catalogue.h"
 
+// The files start-up reads itself, under the working directory; the pictures and the models name theirs in their
+// own tables.
+constexpr const char* radio_call_file = "filez/CQ.wav";
+constexpr const char* font_file       = "filez/commodore.ttf";
+constexpr const char* music_file      = "filez/IGNITION_VAVAR-fine.ogg";
+
 // Everything the show loads after its window, as members in creation order, so that they are released in
-// reverse order of creation, the model store with the rest.
+// reverse order of creation. The model store is kept here to the end with the rest, rather than left for the
+// system to take back at exit, so that the show ends having let go of everything it took.
 struct ShowResources {
     sf::SoundBuffer cq_buffer;
     sf::Sound cq_sound;
@@ -27,9 +36,16 @@ struct ShowResources {
 
 enum class StartupOutcome {
     ready,            // everything is loaded; the music is opened but not started
-    cq_missing,       // the radio call did not load; nothing was written
-    store_exhausted,  // a model store allocation failed; its message was written
-    asset_missing,    // the font, a picture or the music did not load; its message was written, its wait done
+    cq_missing,       // the radio call did not load; nothing is said
+    store_exhausted,  // a model store allocation failed; its line is said
+    asset_missing,    // the font, a picture or the music did not load; its line is said and its wait waited
+};
+
+// How start-up went and what is to be said about it.
+struct StartupResult {
+    StartupOutcome outcome = StartupOutcome::ready;
+    LoadFailure failure;       // what stopped it, when the outcome is not ready
+    std::string model_faults;  // one line for each malformed model, as the model reader words it
 };
 
 // Sets up the heap for the way the show uses it, before anything is loaded: large blocks (the pictures' decoding
@@ -39,8 +55,15 @@ enum class StartupOutcome {
 void set_up_heap();
 
 // Runs the loading steps of start-up, from the radio call to the ten models, from "filez/" under the working
-// directory, then renders the glyphs of the timed lines. Failure lines go to `out`, each flushed. Stops at the
-// first failure.
+// directory, then renders the glyphs of the timed lines. Stops at the first failure. Writes nothing and waits for
+// nothing: that is left to report_startup.
+StartupResult load_show(ShowResources& show);
+
+// What every program that loads the show says about it: the malformed models' lines, or the line of the failure
+// that stopped it, each flushed, on `out`; then the failure's wait.
+void report_startup(const StartupResult& result, std::ostream& out);
+
+// load_show and report_startup in one, for the programs that report at once.
 StartupOutcome load_show(ShowResources& show, std::ostream& out);
 
 // The process exit status that ends a start-up with this outcome.

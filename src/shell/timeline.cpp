@@ -14,7 +14,7 @@ const TimelineBlock timeline_blocks[7] = {
          draw_sprite_schedule(target, show.pictures, show_time);
      }},
     {"B objects", Layer::objects, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
-         run_object_scenes(target, show.models, show.pictures, show_time);
+         run_object_scenes(target, show.models, bob_sprites(show.pictures), show_time);
      }},
     // The spin angle steps in every frame, whatever the time, before the bars and the dial read it.
     {"angle step", Layer::effects, [](sf::RenderTarget&, ShowAssets&, ShowState& state, float) {
@@ -36,8 +36,11 @@ const TimelineBlock timeline_blocks[7] = {
 };
 // clang-format on
 
-void run_timeline(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
+void draw_show_frame(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time, LayerSet layers) {
+    target.clear(sf::Color::Black);
     for (const TimelineBlock& block : timeline_blocks) {
-        block.run(target, show, state, show_time);
+        if (layers & layer_bit(block.layer)) {
+            block.run(target, show, state, show_time);
+        }
     }
 }

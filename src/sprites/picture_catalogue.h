@@ -3,7 +3,10 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <array>
-#include <iosfwd>
+#include <optional>
+
+#include "common/bob_pictures.h"
+#include "common/load_failure.h"
 
 constexpr int picture_count = 30;  // pictures in the catalogue
 
@@ -44,28 +47,28 @@ struct PictureCatalogue {
     sf::Sprite sprite_karate_03;
     sf::Texture texture_karate_04;
     sf::Sprite sprite_karate_04;
-    sf::Texture texture_QBX_kurczak;
-    sf::Sprite sprite_QBX_kurczak;
+    sf::Texture texture_qbx_kurczak;
+    sf::Sprite sprite_qbx_kurczak;
     sf::Texture texture_qbx_9;
     sf::Sprite sprite_qbx_9;
-    sf::Texture texture_QBX_bramblet;
-    sf::Sprite sprite_QBX_bramblet;
-    sf::Texture texture_QBX_beatbitch;
-    sf::Sprite sprite_QBX_beatbitch;
-    sf::Texture texture_qbx_PWML;
-    sf::Sprite sprite_qbx_PWML;
+    sf::Texture texture_qbx_bramblet;
+    sf::Sprite sprite_qbx_bramblet;
+    sf::Texture texture_qbx_beatbitch;
+    sf::Sprite sprite_qbx_beatbitch;
+    sf::Texture texture_qbx_pwml;
+    sf::Sprite sprite_qbx_pwml;
     sf::Texture texture_vortan_cow;
     sf::Sprite sprite_vortan_cow;
-    sf::Texture texture_Amiga500PLUS;
-    sf::Sprite sprite_Amiga500PLUS;
+    sf::Texture texture_amiga500plus;
+    sf::Sprite sprite_amiga500plus;
     sf::Texture texture_vortan;
     sf::Sprite sprite_vortan;
-    sf::Texture texture_C64;
-    sf::Sprite sprite_C64;
-    sf::Texture texture_Atari_Falcon;
-    sf::Sprite sprite_Atari_Falcon;
-    sf::Texture texture_Amiga_ball;
-    sf::Sprite sprite_Amiga_ball;
+    sf::Texture texture_c64;
+    sf::Sprite sprite_c64;
+    sf::Texture texture_atari_falcon;
+    sf::Sprite sprite_atari_falcon;
+    sf::Texture texture_amiga_ball;
+    sf::Sprite sprite_amiga_ball;
     sf::Texture texture_background1;
     sf::Sprite sprite_background1;
     sf::Texture texture_spectrum;
@@ -84,11 +87,13 @@ struct PictureSource {
 // The source of one of the catalogue's sprites.
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite);
 
-// The name of the picture behind one of the catalogue's sprites ("qbx_3" for sprite_qbx_3), or null for a member
-// that is not one of its sprites.
+// The name of the picture behind one of the catalogue's sprites, as its file is called ("qbx_3" for sprite_qbx_3,
+// "C64" for sprite_c64), or null for a member that is not one of its sprites.
 const char* picture_name(sf::Sprite PictureCatalogue::*sprite);
 
-// Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. On the first picture
-// that fails it writes that picture's message line to `out`, waits the picture's pause and returns false; the pictures
-// after it are not opened.
-bool load_picture_catalogue(PictureCatalogue& pictures, std::ostream& out);
+// The sprites of the bob pictures, by picture selector.
+BobSprites bob_sprites(PictureCatalogue& pictures);
+
+// Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. The first picture
+// that fails stops it: the pictures after it are not opened, and it returns that picture's line and pause.
+std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures);

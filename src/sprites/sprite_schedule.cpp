@@ -1,12 +1,15 @@
 #include "sprites/sprite_schedule.h"
 
-#include "shell/end_shift.h"
+#include "common/end_shift.h"
+#include "common/screen.h"
 #include "sprites/draw_timed_sprite.h"
 
 namespace {
 
 using P             = PictureCatalogue;
 constexpr auto none = std::nullopt;
+constexpr int mid_x = show_width / 2;  // pixels, the screen's centre
+constexpr int mid_y = show_height / 2;
 // A bound of the closing picture: whole seconds that move with the end credits, shifted before conversion.
 constexpr float closing(int seconds) { return static_cast<float>(seconds - end_shift); }
 
@@ -16,10 +19,10 @@ constexpr float closing(int seconds) { return static_cast<float>(seconds - end_s
 const SpriteCue cue_table[] = {
     // The tall background climbs for most of the first two minutes. Its glide-in would take 210 s, so it is
     // still climbing when the guard cuts it off at 111 s, one second into its fade-out.
-    {&P::sprite_background1,    CueGuard{0.0f, 111.0f},  1.0f, {25.75f,        210.0f, 3.0f,  110.0f,        10.0f,  2.0f,   960, 1800,   960, -2900,   960, -2300}},
+    {&P::sprite_background1,    CueGuard{0.0f, 111.0f},  1.0f, {25.75f,        210.0f, 3.0f,  110.0f,        10.0f,  2.0f,   mid_x, 1800,   mid_x, -2900,   mid_x, -2300}},
     // The closing picture, bounded like the end credits.
     {&P::sprite_morse_code,     CueGuard{closing(143), closing(165)},
-                                                        none, {closing(143),  2.0f,   2.0f,  closing(163),  1.0f,   2.0f,   960, 540,    960, 540,     960, 540}},
+                                                        none, {closing(143),  2.0f,   2.0f,  closing(163),  1.0f,   2.0f,   mid_x, mid_y,    mid_x, mid_y,     mid_x, mid_y}},
     // The karate frames, doubled from their top-left corners; 2 to 4 pop up nested over the first near 62 s.
     // Each is doubled right before its own cue, which is as good as doubling all four before the first:
     // nothing draws them in between.
@@ -29,7 +32,7 @@ const SpriteCue cue_table[] = {
     {&P::sprite_karate_04,      none,                    2.0f, {62.4f,         0.01f,  0.01f, 62.6f,         0.01f,  0.01f,  600, 280,    600, 280,     600, 280}},
     // Thirteen small pictures glide in near the lower left, one every two or three seconds.
     {&P::sprite_qbx_4,          none,                    none, {21.0f,         0.5f,   0.5f,  22.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
-    {&P::sprite_QBX_kurczak,    none,                    none, {24.0f,         0.5f,   0.5f,  25.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
+    {&P::sprite_qbx_kurczak,    none,                    none, {24.0f,         0.5f,   0.5f,  25.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_9,          none,                    none, {26.0f,         0.5f,   0.5f,  27.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_3,          none,                    none, {29.0f,         0.5f,   0.5f,  30.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_5,          none,                    none, {32.0f,         0.5f,   0.5f,  33.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
@@ -37,17 +40,17 @@ const SpriteCue cue_table[] = {
     {&P::sprite_qbx_7,          none,                    none, {38.0f,         0.5f,   0.5f,  39.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_2,          none,                    none, {41.0f,         0.5f,   0.5f,  42.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_8,          none,                    none, {44.0f,         0.5f,   0.5f,  45.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
-    {&P::sprite_qbx_PWML,       none,                    none, {47.0f,         0.5f,   0.5f,  48.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
+    {&P::sprite_qbx_pwml,       none,                    none, {47.0f,         0.5f,   0.5f,  48.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     {&P::sprite_qbx_1,          none,                    none, {50.0f,         0.5f,   0.5f,  51.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
-    {&P::sprite_QBX_bramblet,   none,                    none, {53.0f,         0.5f,   0.5f,  54.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
-    {&P::sprite_QBX_beatbitch,  none,                    none, {56.0f,         0.5f,   0.5f,  57.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
+    {&P::sprite_qbx_bramblet,   none,                    none, {53.0f,         0.5f,   0.5f,  54.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
+    {&P::sprite_qbx_beatbitch,  none,                    none, {56.0f,         0.5f,   0.5f,  57.0f,         0.5f,   0.5f,   500, 900,    520, 905,     540, 910}},
     // Two pictures at half size drop 20 px into place side by side, the right one 1.5 s after the left.
     {&P::sprite_vortan_19,      none,                    0.5f, {135.5f,        0.5f,   0.5f,  140.0f,        0.5f,   0.5f,   680, 500,    680, 520,     680, 520}},
     {&P::sprite_vortan_20,      none,                    0.5f, {137.0f,        0.5f,   0.5f,  142.0f,        0.5f,   0.5f,   1280, 500,   1280, 520,    1280, 520}},
     // The figure enters past the right edge; its glide-out to the upper right starts before its glide-in ends.
     {&P::sprite_gizmo,          none,                    0.2f, {58.0f,         5.0f,   1.0f,  62.5f,         3.0f,   3.0f,   1960, 700,   800, 700,     2960, 400}},
     // The tree picture stands at the centre.
-    {&P::sprite_dance_tree,     none,                    1.0f, {110.0f,        5.0f,   1.0f,  132.0f,        3.0f,   3.0f,   960, 540,    960, 540,     960, 540}},
+    {&P::sprite_dance_tree,     none,                    1.0f, {110.0f,        5.0f,   1.0f,  132.0f,        3.0f,   3.0f,   mid_x, mid_y,    mid_x, mid_y,     mid_x, mid_y}},
 };
 // clang-format on
 

@@ -4,8 +4,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <functional>
 
-#include "shell/end_shift.h"
-#include "shell/time_window.h"
+#include "common/end_shift.h"
+#include "common/time_window.h"
 
 // The radio call starts once, in the first frame of this window: the frame the end credits begin.
 constexpr TimeWindow cq_window{143 - end_shift, 152 - end_shift};  // seconds of show time

@@ -1,6 +1,6 @@
 #include "text/show_script.h"
 
-#include "shell/end_shift.h"
+#include "common/end_shift.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include <array>
 #include <cstddef>
 
-#include "shell/time_window.h"
+#include "common/screen.h"
+#include "common/time_window.h"
 
 // Every timed line is placed from the screen centre: the text's position goes there and its origin says which
 // point of the text lands on it, so the top-left of the line box sits at centre - origin.
-constexpr float caption_x = 960.0f;  // screen centre, pixels
-constexpr float caption_y = 540.0f;
+constexpr float caption_x = screen_centre_x;  // pixels
+constexpr float caption_y = screen_centre_y;
 
 // One timed line of the show: drawn in every frame whose show time lies inside its window.
 struct TextCue {

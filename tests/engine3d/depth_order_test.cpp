@@ -14,8 +14,7 @@ namespace {
 class DepthOrder : public testing::Test {
 protected:
     void SetUp() override {
-        std::ostringstream out;
-        store = make_model_store(out);
+        store = make_model_store().store;
         ASSERT_NE(store, nullptr);
     }
     // Reads the model and puts its faces' centroids at the given depths; x of each centroid is its record's

@@ -35,14 +35,13 @@ std::string describe_points(const PointTable& table) {
     return text.str();
 }
 
-// "number|kd r g b|d opacity|ks r g b|ka r g b" for materials 0 to the highest, separated by "; ".
+// "number|kd r g b|d opacity" for materials 0 to the highest, separated by "; ".
 std::string describe_materials(const MaterialTable& table) {
     std::ostringstream text;
     for (int m = 0; m <= table.highest(); ++m) {
         const Material& mat = table[m];
         text << (m > 0 ? "; " : "") << mat.number << "|" << mat.diffuse[0] << " " << mat.diffuse[1] << " "
-             << mat.diffuse[2] << "|" << mat.dissolve[0] << "|" << mat.specular[0] << " " << mat.specular[1] << " "
-             << mat.specular[2] << "|" << mat.ambient[0] << " " << mat.ambient[1] << " " << mat.ambient[2];
+             << mat.diffuse[2] << "|" << mat.dissolve[0];
     }
     return text.str();
 }
@@ -186,23 +185,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "newmtl mat_2_bob_1\nKd 0 0 1\nKs 0.1 0.2 0.3\nKa 0.4 0.5 0.6\n",
                      5,
                      // entry 0 is material 0 with the highest number as its own; unnamed 1, 3 and 4 stay zero
-                     "5|0.25 0.25 0.25|1|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; 2|0 0 1|0|0.1 0.2 0.3|0.4 0.5 0.6; "
-                     "0|0 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; 5|1 0.5 0|0.75|0 0 0|0 0 0"},
+                     "5|0.25 0.25 0.25|1; 0|0 0 0|0; 2|0 0 1|0; "
+                     "0|0 0 0|0; 0|0 0 0|0; 5|1 0.5 0|0.75"},
         MaterialCase{"NameMustStartWithMat", "",
                      "newmtl mat_2\nKd 1 1 1\nnewmtl foo_1\nKd 0.5 0 0\nnewmtl mat_12_line_0\nKd 0 1 0\n", 12,
-                     "12|0.5 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; 2|1 1 1|0|0 0 0|0 0 0; "
-                     "0|0 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; "
-                     "0|0 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; "
-                     "0|0 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; "
-                     "12|0 1 0|0|0 0 0|0 0 0"},
+                     "12|0.5 0 0|0; 0|0 0 0|0; 2|1 1 1|0; "
+                     "0|0 0 0|0; 0|0 0 0|0; 0|0 0 0|0; "
+                     "0|0 0 0|0; 0|0 0 0|0; 0|0 0 0|0; "
+                     "0|0 0 0|0; 0|0 0 0|0; 0|0 0 0|0; "
+                     "12|0 1 0|0"},
         MaterialCase{"HighestNeverGoesDown", "", "newmtl mat_3\nnewmtl mat_1\nKd 1 0 0\n", 3,
-                     "3|0 0 0|0|0 0 0|0 0 0; 1|1 0 0|0|0 0 0|0 0 0; 0|0 0 0|0|0 0 0|0 0 0; 3|0 0 0|0|0 0 0|0 0 0"},
+                     "3|0 0 0|0; 1|1 0 0|0; 0|0 0 0|0; 3|0 0 0|0"},
         // before its first "newmtl" the file writes to the material the geometry used last
         MaterialCase{"LinesBeforeTheFirstNameGoToTheLastUsedMaterial", "usemtl mat_1_line_0\n",
-                     "Kd 0.5 0.5 0.5\nnewmtl mat_1\nd 1\n", 1, "1|0 0 0|0|0 0 0|0 0 0; 1|0.5 0.5 0.5|1|0 0 0|0 0 0"},
+                     "Kd 0.5 0.5 0.5\nnewmtl mat_1\nd 1\n", 1, "1|0 0 0|0; 1|0.5 0.5 0.5|1"},
         MaterialCase{"LaterValuesReplaceEarlierOnes", "", "newmtl mat_1\nKd 1 1 1\nd 0.5\nKd 0 0.5 0\n", 1,
-                     "1|0 0 0|0|0 0 0|0 0 0; 1|0 0.5 0|0.5|0 0 0|0 0 0"},
-        MaterialCase{"NoMaterialFile", "", "", 0, "0|0 0 0|0|0 0 0|0 0 0"}),
+                     "1|0 0 0|0; 1|0 0.5 0|0.5"},
+        MaterialCase{"NoMaterialFile", "", "", 0, "0|0 0 0|0"}),
     [](const testing::TestParamInfo<MaterialCase>& info) { return info.param.name; });
 
 TEST(Reader, MissingGeometryLeavesTheModelEmptyWithoutAWord) {
@@ -232,8 +231,7 @@ TEST(Reader, ReadsAModelFromItsTwoFiles) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(describe_points(model->vertices), "(-100 -100 0) (100 -100 0) (100 100 0) (-100 100 0)");
     EXPECT_EQ(describe_faces(model->faces), "m1 k2 p0 [1 2 3 4]; m2 k4 p3 [1]; m2 k4 p3 [3]");
-    EXPECT_EQ(describe_materials(model->materials),
-              "2|0 0 0|0|0 0 0|0 0 0; 1|1 0.5 0|1|0 0 0|0 0 0; 2|0 0 1|0.5|0 0 0|0 0 0");
+    EXPECT_EQ(describe_materials(model->materials), "2|0 0 0|0; 1|1 0.5 0|1; 2|0 0 1|0.5");
 }
 
 // Each fixture is the smallest file that shows one fault; the message names the file at fault, the line when
@@ -267,7 +265,7 @@ TEST_P(Rejections, PrintOneLineAndLeaveTheModelEmpty) {
     EXPECT_EQ(model->normal_faces.count(), 0);
     EXPECT_EQ(model->file_faces.count(), 0);
     EXPECT_EQ(model->face_count, 0);
-    EXPECT_EQ(describe_materials(model->materials), "0|0 0 0|0|0 0 0|0 0 0");
+    EXPECT_EQ(describe_materials(model->materials), "0|0 0 0|0");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,7 +25,7 @@ std::size_t model_bytes(int capacity, int material_capacity) {
 std::size_t store_bytes() {
     std::size_t bytes = 4 * shared_table_bytes;
     for (const ShowModel& show_model : show_models) {
-        bytes += model_bytes(show_model.capacity, show_model.material_capacity);
+        bytes += model_bytes(show_model.entries_per_table, show_model.material_capacity);
     }
     return bytes;
 }
@@ -34,26 +34,26 @@ TEST(ModelStore, HoldsTheTenModelsInReadingOrder) {
     const char* const names[show_model_count] = {
         "filez/multi",          "filez/dancing_tree", "filez/cowX",     "filez/glenz", "filez/multiglenz",
         "filez/demo_commodore", "filez/amigas",       "filez/atari_ok", "filez/gizmo", "filez/end_object3"};
-    std::ostringstream out;
-    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    const MadeStore made                     = make_model_store();
+    const std::unique_ptr<ModelStore>& store = made.store;
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(made.failure, nullptr);
     for (int i = 0; i < show_model_count; ++i) {
         const ShowModel& show_model = show_models[i];
         EXPECT_STREQ(show_model.base_path, names[i]);
         const bool small = i >= 2 && i <= 4;  // cowX, glenz and multiglenz
-        EXPECT_EQ(show_model.capacity, small ? 1000 : 2000) << names[i];
+        EXPECT_EQ(show_model.entries_per_table, small ? 1000 : 2000) << names[i];
         EXPECT_EQ(show_model.material_capacity, small ? 130 : 230) << names[i];
 
         const Model& model = store.get()->*show_model.model;
-        EXPECT_EQ(model.capacity, show_model.capacity);
+        EXPECT_EQ(model.entries_per_table, show_model.entries_per_table);
         for (const PointTable* table : {&model.vertices, &model.normals}) {
-            EXPECT_EQ(table->capacity, show_model.capacity) << names[i];
+            EXPECT_EQ(table->capacity, show_model.entries_per_table) << names[i];
             EXPECT_EQ((*table)[0].x, 0.0f) << names[i];
         }
         for (const FaceTable* table :
              {&model.faces, &model.normal_faces, &model.file_faces, &model.file_normal_faces}) {
-            EXPECT_EQ(table->capacity, show_model.capacity) << names[i];
+            EXPECT_EQ(table->capacity, show_model.entries_per_table) << names[i];
             EXPECT_EQ(table->count(), 0) << names[i];
         }
         EXPECT_EQ(model.materials.capacity, show_model.material_capacity) << names[i];
@@ -63,15 +63,15 @@ TEST(ModelStore, HoldsTheTenModelsInReadingOrder) {
 }
 
 TEST(ModelStore, SharedTablesStartWithTheirPlaceholders) {
-    std::ostringstream out;
-    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    const std::unique_ptr<ModelStore> store = make_model_store().store;
     ASSERT_NE(store, nullptr);
     struct Expected {
         const PointTable& table;
         Point3 placeholder;
     };
-    for (const Expected& e : {Expected{store->rotated_points, {7, 8, 9}}, Expected{store->vt_n, {27, 28, 29}},
-                              Expected{store->projected_points, {7, 8, 9}}, Expected{store->centroids, {22, 23, 24}}}) {
+    for (const Expected& e :
+         {Expected{store->rotated_points, {7, 8, 9}}, Expected{store->rotated_normals, {27, 28, 29}},
+          Expected{store->projected_points, {7, 8, 9}}, Expected{store->centroids, {22, 23, 24}}}) {
         EXPECT_EQ(e.table.capacity, shared_table_entries);
         for (int k : {0, 1, shared_table_entries - 1}) {
             EXPECT_EQ(e.table[k].x, e.placeholder.x);
@@ -112,8 +112,6 @@ TEST(ModelStore, RecordsReadFromZeroBytesAreValueInitialised) {
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(material.diffuse[c], Material{}.diffuse[c]);
         EXPECT_EQ(material.dissolve[c], Material{}.dissolve[c]);
-        EXPECT_EQ(material.specular[c], Material{}.specular[c]);
-        EXPECT_EQ(material.ambient[c], Material{}.ambient[c]);
     }
     EXPECT_EQ(from_zero_bytes<Face*>(), nullptr);
     EXPECT_EQ(from_zero_bytes<Point3*>(), nullptr);
@@ -132,11 +130,10 @@ std::vector<bool> resident_pages(const void* begin, std::size_t bytes) {
 // A fresh store has written only the headers of a model's record blocks: the pages of the unused entries are
 // not in memory at all, while the references, which all point somewhere, are.
 TEST(ModelStore, LeavesThePagesOfUnusedRecordsUntouched) {
-    std::ostringstream out;
-    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    const std::unique_ptr<ModelStore> store = make_model_store().store;
     ASSERT_NE(store, nullptr);
     const Model& model  = store->end_object3;
-    const std::size_t k = static_cast<std::size_t>(model.capacity);
+    const std::size_t k = static_cast<std::size_t>(model.entries_per_table);
     struct Block {
         const char* what;
         const void* records;
@@ -160,7 +157,7 @@ TEST(ModelStore, LeavesThePagesOfUnusedRecordsUntouched) {
 struct ShortageCase {
     const char* name;
     std::size_t limit;
-    const char* message;
+    const char* message;  // null when nothing fails
 };
 
 // Names the case in test listings instead of dumping its bytes, pointers and all.
@@ -172,26 +169,25 @@ class Shortage : public testing::TestWithParam<ShortageCase> {};
 
 TEST_P(Shortage, NamesTheAllocationThatFailed) {
     const ShortageCase& c = GetParam();
-    std::ostringstream out;
-    const std::unique_ptr<ModelStore> store = make_model_store(out, c.limit);
-    EXPECT_EQ(out.str(), c.message);
-    EXPECT_EQ(store == nullptr, *c.message != '\0');
+    const MadeStore made  = make_model_store(c.limit);
+    EXPECT_STREQ(made.failure, c.message);
+    EXPECT_EQ(made.store == nullptr, c.message != nullptr);
 }
 
 const std::size_t references = shared_table_entries * sizeof(Point3*);
 
 INSTANTIATE_TEST_SUITE_P(
     ModelStore, Shortage,
-    testing::Values(ShortageCase{"RotatedPointsTable", 0, "Error: out of memory.\n"},
-                    ShortageCase{"LastRotatedPoint", shared_table_bytes - 1, "Error: out of memory.\n"},
-                    ShortageCase{"RotatedNormalsTable", shared_table_bytes, "Error: out of memory vt_n.\n"},
-                    ShortageCase{"FirstRotatedNormal", shared_table_bytes + references, "Error: out of memory _n.\n"},
-                    ShortageCase{"LastRotatedNormal", 2 * shared_table_bytes - 1, "Error: out of memory _n.\n"},
-                    ShortageCase{"ProjectedPointsTable", 2 * shared_table_bytes, "Error: out of memory.\n"},
-                    ShortageCase{"Centroids", 3 * shared_table_bytes + references, "Error: out of memory.\n"},
-                    ShortageCase{"FirstModel", 4 * shared_table_bytes, "Error: out of memory.\n"},
-                    ShortageCase{"LastMaterials", store_bytes() - 1, "Error: out of memory.\n"},
-                    ShortageCase{"JustEnough", store_bytes(), ""}),
+    testing::Values(ShortageCase{"RotatedPointsTable", 0, "Error: out of memory."},
+                    ShortageCase{"LastRotatedPoint", shared_table_bytes - 1, "Error: out of memory."},
+                    ShortageCase{"RotatedNormalsTable", shared_table_bytes, "Error: out of memory vt_n."},
+                    ShortageCase{"FirstRotatedNormal", shared_table_bytes + references, "Error: out of memory _n."},
+                    ShortageCase{"LastRotatedNormal", 2 * shared_table_bytes - 1, "Error: out of memory _n."},
+                    ShortageCase{"ProjectedPointsTable", 2 * shared_table_bytes, "Error: out of memory."},
+                    ShortageCase{"Centroids", 3 * shared_table_bytes + references, "Error: out of memory."},
+                    ShortageCase{"FirstModel", 4 * shared_table_bytes, "Error: out of memory."},
+                    ShortageCase{"LastMaterials", store_bytes() - 1, "Error: out of memory."},
+                    ShortageCase{"JustEnough", store_bytes(), nullptr}),
     [](const testing::TestParamInfo<ShortageCase>& info) { return info.param.name; });
 
 TEST(ModelStore, OneModelFitsItsOwnSizeExactly) {
@@ -237,9 +233,9 @@ TEST_F(InScratchFolder, ShowModelsAreReadByTheirNamesAndABadOneIsReported) {
     write("filez/gizmo.obj", "v 0 0 0\nv 1\n");
     write("filez/end_object3.obj", "v 0 0 0\n");
     write("filez/end_object3.mtl", "");
-    std::ostringstream out;
-    const std::unique_ptr<ModelStore> store = make_model_store(out);
+    const std::unique_ptr<ModelStore> store = make_model_store().store;
     ASSERT_NE(store, nullptr);
+    std::ostringstream out;
     load_show_models(*store, out);
     EXPECT_EQ(out.str(),
               "filez/dancing_tree.mtl: cannot be opened\n"

@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Projection, ProjectPoint,
 class TransformVertices : public testing::Test {
 protected:
     void SetUp() override {
-        std::ostringstream out;
-        store = make_model_store(out);
+        store = make_model_store().store;
         ASSERT_NE(store, nullptr);
     }
     void transform(Model& model, const Rotation& rotation) {

@@ -14,10 +14,11 @@ RenderFixture::RenderFixture() {
     if (!white.loadFromImage(picture)) {
         throw std::runtime_error("cannot make the bob texture");
     }
-    for (sf::Sprite* sprite : {&pictures.sprite_vortan_cow, &pictures.sprite_Amiga500PLUS, &pictures.sprite_vortan,
-                               &pictures.sprite_C64, &pictures.sprite_Atari_Falcon, &pictures.sprite_Amiga_ball}) {
-        sprite->setTexture(white, true);
-        sprite->setOrigin(50, 50);
+    for (int selector = 1; selector <= bob_picture_count; ++selector) {
+        sf::Sprite& sprite = bob_pictures[selector - 1];
+        sprite.setTexture(white, true);
+        sprite.setOrigin(50, 50);
+        bob_sprites[selector] = &sprite;
     }
 }
 

@@ -4,11 +4,12 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <ostream>
 
+#include "common/bob_pictures.h"
 #include "engine3d/records.h"
-#include "sprites/picture_catalogue.h"
 
 struct RenderFixture {
     RenderFixture();
@@ -21,8 +22,9 @@ struct RenderFixture {
     static sf::Vector2u pixel_of(Point3 p);
 
     sf::RenderTexture target;
-    sf::Texture white;          // 100 x 100 white, the picture of every bob sprite
-    PictureCatalogue pictures;  // only the six bob sprites are set: white, origin at their middle
+    sf::Texture white;                           // 100 x 100 white, the picture of every bob sprite
+    sf::Sprite bob_pictures[bob_picture_count];  // white, origin at their middle
+    BobSprites bob_sprites{};                    // the sprites above by selector
 };
 
 namespace sf {

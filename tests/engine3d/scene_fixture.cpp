@@ -45,10 +45,9 @@ void set_fixture_model(Model& model, const std::vector<Point3>& vertices, const 
 }
 
 std::unique_ptr<ModelStore> fixture_store() {
-    std::ostringstream messages;
-    auto store = make_model_store(messages);
-    if (!store) {
-        throw std::runtime_error("cannot allocate the model store: " + messages.str());
+    MadeStore made = make_model_store();
+    if (!made.store) {
+        throw std::runtime_error(std::string("cannot allocate the model store: ") + made.failure);
     }
-    return store;
+    return std::move(made.store);
 }

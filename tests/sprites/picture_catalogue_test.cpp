@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -41,17 +40,17 @@ const PictureFile picture_files[] = {
     {"karate_02.png", &P::texture_karate_02},
     {"karate_03.png", &P::texture_karate_03},
     {"karate_04.png", &P::texture_karate_04},
-    {"QBX_kurczak.png", &P::texture_QBX_kurczak},
+    {"QBX_kurczak.png", &P::texture_qbx_kurczak},
     {"qbx_9.png", &P::texture_qbx_9},
-    {"QBX_bramblet.png", &P::texture_QBX_bramblet},
-    {"QBX_beatbitch.png", &P::texture_QBX_beatbitch},
-    {"qbx_PWML.png", &P::texture_qbx_PWML},
+    {"QBX_bramblet.png", &P::texture_qbx_bramblet},
+    {"QBX_beatbitch.png", &P::texture_qbx_beatbitch},
+    {"qbx_PWML.png", &P::texture_qbx_pwml},
     {"vortan_cow.png", &P::texture_vortan_cow},
-    {"Amiga500PLUS.png", &P::texture_Amiga500PLUS},
+    {"Amiga500PLUS.png", &P::texture_amiga500plus},
     {"vortan.png", &P::texture_vortan},
-    {"C64.png", &P::texture_C64},
-    {"Atari_Falcon.png", &P::texture_Atari_Falcon},
-    {"Amiga_ball.png", &P::texture_Amiga_ball},
+    {"C64.png", &P::texture_c64},
+    {"Atari_Falcon.png", &P::texture_atari_falcon},
+    {"Amiga_ball.png", &P::texture_amiga_ball},
     {"1920x2261.png", &P::texture_background1},
     {"spectrum.png", &P::texture_spectrum},
 };
@@ -84,14 +83,12 @@ protected:
     fs::path dir;
     fs::path previous;
     PictureCatalogue pictures;
-    std::ostringstream out;
 };
 
 using PictureCatalogueTest = PictureFolder;
 
-TEST_F(PictureCatalogueTest, LoadsEveryPictureIntoItsOwnTextureSilently) {
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
-    EXPECT_EQ(out.str(), "");
+TEST_F(PictureCatalogueTest, LoadsEveryPictureIntoItsOwnTexture) {
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     unsigned width = 1;
     for (const PictureFile& file : picture_files) {
         EXPECT_EQ((pictures.*file.texture).getSize(), sf::Vector2u(width++, 2)) << file.name;
@@ -117,7 +114,7 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
         image.setPixel(2, 1, sf::Color(90, 120, 150, c.last_alpha));
         ASSERT_TRUE(image.saveToFile((dir / "filez" / c.file).string()));
     }
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     for (const Case& c : cases) {
         const PictureSource source = picture_source(pictures, pictures.*c.sprite);
         EXPECT_EQ(source.texture, &(pictures.*c.texture)) << c.file;
@@ -129,7 +126,7 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
 }
 
 TEST_F(PictureCatalogueTest, SmoothsEveryTextureButTheKarateFrames) {
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     for (const PictureFile& file : picture_files) {
         const bool karate = std::string(file.name).rfind("karate_", 0) == 0;
         EXPECT_EQ((pictures.*file.texture).isSmooth(), !karate) << file.name;
@@ -145,7 +142,7 @@ struct SpriteSetUp {
 };
 
 TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     const SpriteSetUp kinds[] = {
         {&P::sprite_morse_code, &P::texture_morse_code, {11, 11, 11, 200}, {960, 540}, 1.0f},
         {&P::sprite_gizmo, &P::texture_gizmo, {255, 255, 255, 200}, {247, 235}, 0.3f},
@@ -153,8 +150,8 @@ TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
         // The karate frames have no origin: their top-left corner is their position.
         {&P::sprite_karate_03, &P::texture_karate_03, {255, 255, 255, 200}, {0, 0}, 1.0f},
         {&P::sprite_vortan_cow, &P::texture_vortan_cow, {255, 255, 255, 255}, {746, 473}, 2.0f},
-        {&P::sprite_Amiga500PLUS, &P::texture_Amiga500PLUS, {255, 255, 255, 200}, {547, 367}, 0.2f},
-        {&P::sprite_Amiga_ball, &P::texture_Amiga_ball, {255, 255, 255, 255}, {746, 473}, 2.0f},
+        {&P::sprite_amiga500plus, &P::texture_amiga500plus, {255, 255, 255, 200}, {547, 367}, 0.2f},
+        {&P::sprite_amiga_ball, &P::texture_amiga_ball, {255, 255, 255, 255}, {746, 473}, 2.0f},
         // The background keeps the default white and also gets a place and a rotation.
         {&P::sprite_background1, &P::texture_background1, {255, 255, 255, 255}, {960, 1130.5f}, 5.5f},
     };
@@ -173,7 +170,7 @@ TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
 }
 
 TEST_F(PictureCatalogueTest, LeavesTheDialSpriteBare) {
-    ASSERT_TRUE(load_picture_catalogue(pictures, out));
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     EXPECT_EQ(pictures.sprite_spectrum.getTexture(), nullptr);
     EXPECT_EQ(pictures.sprite_spectrum.getOrigin(), sf::Vector2f(0, 0));
     EXPECT_EQ(pictures.sprite_spectrum.getScale(), sf::Vector2f(1, 1));
@@ -181,8 +178,7 @@ TEST_F(PictureCatalogueTest, LeavesTheDialSpriteBare) {
     EXPECT_TRUE(pictures.texture_spectrum.isSmooth());
 }
 
-// The last two pictures stop start-up without the long wait, so they can be tried here; the wait of the
-// others is measured on the real program.
+// The last two pictures stop start-up without a wait; the wait of the others is measured on the real program.
 struct FailureCase {
     const char* what;
     const char* file;
@@ -196,19 +192,21 @@ std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
 
 class PictureCatalogueFailureTest : public PictureFolder, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(PictureCatalogueFailureTest, WritesTheRowsLineAndStopsAtOnce) {
+TEST_P(PictureCatalogueFailureTest, NamesTheRowsLineAndStopsAtOnce) {
     const FailureCase& c = GetParam();
     const fs::path path  = dir / "filez" / c.file;
     fs::remove(path);
     if (c.content) {
         std::ofstream(path, std::ios::binary) << *c.content;
     }
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(load_picture_catalogue(pictures, out));
+    const auto started                       = std::chrono::steady_clock::now();
+    const std::optional<LoadFailure> failure = load_picture_catalogue(pictures);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-    EXPECT_EQ(out.str(), std::string(c.line) + "\n");
+    ASSERT_TRUE(failure);
+    EXPECT_STREQ(failure->line, c.line);
+    EXPECT_EQ(failure->pause_ms, 0);
     // The rows before it were loaded; the dial's picture is never tried after a failed background.
-    EXPECT_EQ(pictures.texture_Amiga_ball.getSize(), sf::Vector2u(28, 2));
+    EXPECT_EQ(pictures.texture_amiga_ball.getSize(), sf::Vector2u(28, 2));
     EXPECT_EQ(pictures.texture_spectrum.getSize(), sf::Vector2u(0, 0));
 }
 

@@ -17,13 +17,7 @@ void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, 
     // The timeline steps the angle once before the bars read it.
     state.spin_angle = (spin_angle + 359) % 360;
     state.cq_played  = true;  // a single frame makes no sound
-    target.clear(sf::Color::Black);
-    // The timeline's own table, block by block, as run_timeline walks it.
-    for (const TimelineBlock& block : timeline_blocks) {
-        if (layers & layer_bit(block.layer)) {
-            block.run(target, show, state, show_time);
-        }
-    }
+    draw_show_frame(target, show, state, show_time, layers);
     target.display();
 }
 

@@ -5,11 +5,12 @@
 
 #include <optional>
 
+#include "common/screen.h"
 #include "shell/show.h"
 
-constexpr unsigned capture_width  = 1920;  // pixels, the show's video mode
-constexpr unsigned capture_height = 1080;
-constexpr int capture_fps         = 60;    // frames per second of a steady live run
+constexpr unsigned capture_width  = show_width;  // pixels, the show's own mode
+constexpr unsigned capture_height = show_height;
+constexpr int capture_fps         = 60;  // frames per second of a steady live run
 
 // The spin angle a steady 60 frames-per-second run has in the frame nearest to `seconds`, after that
 // frame's step: frame n = round(seconds x 60), counted from 0, has angle (n + 1) mod 360.
@@ -18,12 +19,6 @@ int steady_spin_angle(double seconds);
 // The show time of the frame at `seconds`: the float nearest to it.
 float frame_show_time(double seconds);
 
-// A set of the timeline's layers, one bit for each.
-using LayerSet = unsigned;
-constexpr LayerSet layer_bit(Layer layer) { return 1u << static_cast<unsigned>(layer); }
-constexpr LayerSet all_layers = layer_bit(Layer::pictures) | layer_bit(Layer::objects) | layer_bit(Layer::effects) |
-                                layer_bit(Layer::text);
-
 struct ShowResources;
 
 // Loads the show as the show does (its failure lines on standard output) and makes `target` a 1920 x 1080
@@ -31,7 +26,7 @@ struct ShowResources;
 // after one line on the error stream for a target that could not be made.
 std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program);
 
-// Renders one frame of the show, as the live frame loop would, into `target`: clear, then the timeline.
+// Renders one frame of the show into `target` through the live frame loop's own frame drawing, and presents it.
 // `spin_angle` is the angle the bars and the dial read in that frame. Blocks of the layers left out of `layers`
 // are skipped, and the rest draw as they would in the whole frame.
 void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle,

@@ -133,6 +133,80 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// What the frame loop did: the frames handed to the encoder, when the radio call started, and where the time went.
+struct FrameRun {
+    long done       = 0;   // frames handed to the encoder
+    double cq_start = -1;  // show time of the frame that started the radio call; -1 when none did
+    double render   = 0;   // seconds, over all the frames: drawing, up to the end of the GPU's work
+    double readback = 0;   // seconds reading the pixels back
+    double waiting  = 0;   // seconds waiting for the encoder to take the frame before
+};
+
+// Draws the frames of `span` one after another into `target` and hands each to `encoder`, until the span ends, the
+// encoder stops taking frames or an interrupt arrives.
+FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPipe& encoder, const FrameSpan& span,
+                       int fps, double started) {
+    FrameRun run;
+    ShowAssets assets = show_assets(show);
+    float show_time   = 0;
+    assets.play_cq    = [&] { run.cq_start = show_time; };
+    ShowState state;
+    state.spin_angle = static_cast<int>(span.first % 360);  // frame n draws with angle (n + 1) mod 360
+
+    const bool progress = isatty(STDERR_FILENO);
+    FrameWriter writer(encoder);
+    for (long frame = span.first; frame <= span.last && !interrupted; ++frame) {
+        show_time       = planned_show_time(frame, fps);
+        const double t0 = now_seconds();
+        draw_show_frame(target, assets, state, show_time);
+        target.display();
+        target.setActive(true);
+        glFinish();
+        const double t1 = now_seconds();
+        glReadPixels(0, 0, capture_width, capture_height, GL_RGBA, GL_UNSIGNED_BYTE, writer.fill_buffer().data());
+        const double t2 = now_seconds();
+        if (!writer.submit()) {
+            break;
+        }
+        const double t3 = now_seconds();
+        run.render += t1 - t0;
+        run.readback += t2 - t1;
+        run.waiting += t3 - t2;
+        ++run.done;
+        if (progress && (run.done % 10 == 0 || frame == span.last)) {
+            show_progress(run.done, span.count(), static_cast<double>(run.done) / fps, t3 - started);
+        }
+    }
+    writer.drain();
+    return run;
+}
+
+// Puts the encoded picture `video` and the sound of the frames rendered together into `request.out`, through a
+// wave file `sound` of the music with the radio call mixed in where it started.
+bool mux(const VideoRequest& request, const std::string& video, const std::string& sound, const Pcm& music,
+         const Pcm& cq, long first_frame, const FrameRun& run) {
+    const long long first_sample = std::llround(static_cast<double>(first_frame) * music.rate / request.fps);
+    const long long sample_count = std::llround(static_cast<double>(run.done) * music.rate / request.fps);
+    Pcm track = mix_soundtrack(music, cq, run.cq_start, first_sample, sample_count);
+    ready_for_encoder(track, first_sample > 0);
+    return write_wav(sound, track) &&
+           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac",
+                       "-b:a", "192k", "-movflags", "+faststart", request.out});
+}
+
+// The line that ends a capture: what was written, how fast, and where a frame's time went.
+std::string summary(const VideoRequest& request, const FrameRun& run, double elapsed) {
+    const double per_frame = 1000.0 / static_cast<double>(run.done);
+    const double seconds   = static_cast<double>(run.done) / request.fps;
+    std::ostringstream line;
+    line.precision(2);
+    line << std::fixed << "ignite-capture: wrote " << request.out << ": " << run.done << " frames (" << seconds
+         << " s of show) in " << elapsed << " s, " << seconds / elapsed << "x real time; per frame: render "
+         << run.render * per_frame << " ms, readback " << run.readback * per_frame << " ms, waiting for the encoder "
+         << run.waiting * per_frame << " ms" << (interrupted ? " (interrupted)" : "");
+    return line.str();
+}
+
 }  // namespace
 
 int capture_video(const VideoRequest& request) {
@@ -145,7 +219,7 @@ int capture_video(const VideoRequest& request) {
         return exit_status(outcome);
     }
     Pcm music, cq;
-    if (!read_pcm("filez/IGNITION_VAVAR-fine.ogg", music) || !read_pcm("filez/CQ.wav", cq)) {
+    if (!read_pcm(music_file, music) || !read_pcm(radio_call_file, cq)) {
         return fail("cannot decode the music or the radio call for the sound track");
     }
     sf::RenderTexture target;
@@ -153,87 +227,37 @@ int capture_video(const VideoRequest& request) {
         return fail("cannot create a 1920x1080 render texture");
     }
 
-    const FrameSpan span     = plan_frames(request.from, request.to, request.fps);
-    const std::string video  = request.out + ".video.mkv";
-    const std::string sound  = request.out + ".sound.wav";
-    const std::string fps    = std::to_string(request.fps);
-    FfmpegPipe encoder({"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", "1920x1080", "-r", fps, "-i", "-", "-vf",
-                        "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf),
-                        "-pix_fmt", "yuv420p", video});
+    const FrameSpan span    = plan_frames(request.from, request.to, request.fps);
+    const std::string video = request.out + ".video.mkv";
+    const std::string sound = request.out + ".sound.wav";
+    const std::string fps   = std::to_string(request.fps);
+    const std::string size  = std::to_string(capture_width) + "x" + std::to_string(capture_height);
+    FfmpegPipe encoder({"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", fps, "-i", "-", "-vf", "vflip",
+                        "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf), "-pix_fmt",
+                        "yuv420p", video});
     if (!encoder.started()) {
         return fail("cannot start ffmpeg");
     }
 
-    ShowAssets assets = show_assets(show);
-    double cq_start   = -1;  // show time of the frame that started the radio call
-    float show_time   = 0;
-    assets.play_cq    = [&] { cq_start = show_time; };
-    ShowState state;
-    state.spin_angle = static_cast<int>(span.first % 360);  // frame n draws with angle (n + 1) mod 360
-
     std::signal(SIGINT, on_interrupt);
-    const bool progress = isatty(STDERR_FILENO);
-    double render = 0, readback = 0, waiting = 0;
     const double started = now_seconds();
-    long done            = 0;
-    {
-        FrameWriter writer(encoder);
-        for (long frame = span.first; frame <= span.last && !interrupted; ++frame) {
-            show_time       = planned_show_time(frame, request.fps);
-            const double t0 = now_seconds();
-            target.clear(sf::Color::Black);
-            run_timeline(target, assets, state, show_time);
-            target.display();
-            target.setActive(true);
-            glFinish();
-            const double t1 = now_seconds();
-            glReadPixels(0, 0, capture_width, capture_height, GL_RGBA, GL_UNSIGNED_BYTE, writer.fill_buffer().data());
-            const double t2 = now_seconds();
-            if (!writer.submit()) {
-                break;
-            }
-            const double t3 = now_seconds();
-            render += t1 - t0;
-            readback += t2 - t1;
-            waiting += t3 - t2;
-            ++done;
-            if (progress && (done % 10 == 0 || frame == span.last)) {
-                show_progress(done, span.count(), static_cast<double>(done) / request.fps, t3 - started);
-            }
-        }
-        writer.drain();
-    }
-    const bool encoded = encoder.finish();
+    const FrameRun run   = render_frames(show, target, encoder, span, request.fps, started);
+    const bool encoded   = encoder.finish();
     const double elapsed = now_seconds() - started;
-    if (progress) {
+    if (isatty(STDERR_FILENO)) {
         std::fputc('\n', stderr);
     }
-    if (!encoded || done == 0) {
+    if (!encoded || run.done == 0) {
         std::remove(video.c_str());
         return fail("ffmpeg could not encode the frames");
     }
-
-    const long long first_sample = std::llround(static_cast<double>(span.first) * music.rate / request.fps);
-    const long long sample_count = std::llround(static_cast<double>(done) * music.rate / request.fps);
-    Pcm track = mix_soundtrack(music, cq, cq_start, first_sample, sample_count);
-    ready_for_encoder(track, first_sample > 0);
-    const bool muxed = write_wav(sound, track) &&
-                       run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a",
-                                   "aac", "-b:a", "192k", "-movflags", "+faststart", request.out});
+    const bool muxed = mux(request, video, sound, music, cq, span.first, run);
     std::remove(video.c_str());
     std::remove(sound.c_str());
     if (!muxed) {
         return fail("ffmpeg could not put the picture and the sound together into " + request.out);
     }
-    const double per_frame = 1000.0 / static_cast<double>(done);
-    std::ostringstream summary;
-    summary.precision(2);
-    summary << std::fixed << "ignite-capture: wrote " << request.out << ": " << done << " frames ("
-            << static_cast<double>(done) / request.fps << " s of show) in " << elapsed << " s, "
-            << static_cast<double>(done) / request.fps / elapsed << "x real time; per frame: render "
-            << render * per_frame << " ms, readback " << readback * per_frame << " ms, waiting for the encoder "
-            << waiting * per_frame << " ms" << (interrupted ? " (interrupted)" : "");
-    std::cerr << summary.str() << std::endl;
+    std::cerr << summary(request, run, elapsed) << std::endl;
     return interrupted ? 130 : 0;
 }
 

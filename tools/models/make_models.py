@@ -31,13 +31,24 @@ from writer import write_model
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
-# Bob pictures: scale factor against the bob scale S, on bobs and on single bobs.
-PICTURE_SCALE = {1: 2.0, 2: 1.0, 3: 2.0, 4: 1.0, 5: 1.0, 6: 1.0}
-SINGLE_BOB_PICTURE_SCALE = {1: 1.0, 2: 1.0, 3: 2.0}
+
+def read_bob_pictures():
+    """The show's own table of bob pictures, src/common/bob_pictures.def, one BOB_PICTURE(name, origin x,
+    origin y, bob factor, single-bob factor, whole pixels) row a line, selectors counted from 1."""
+    rows = []
+    with open(os.path.join(ROOT, "src", "common", "bob_pictures.def")) as table:
+        for line in table:
+            if line.startswith("BOB_PICTURE("):
+                rows.append([field.strip() for field in line[len("BOB_PICTURE("):line.rindex(")")].split(",")])
+    return {selector: row for selector, row in enumerate(rows, 1)}
+
+
+BOB_PICTURES = read_bob_pictures()
+# Bob pictures: scale factor against the bob scale S, on bobs and on single bobs (a factor of 0 draws the circle).
+PICTURE_SCALE = {p: float(row[3]) for p, row in BOB_PICTURES.items()}
+SINGLE_BOB_PICTURE_SCALE = {p: float(row[4]) for p, row in BOB_PICTURES.items() if float(row[4]) > 0}
 # Bob pictures: the file under filez/ and the origin the show gives its sprite, pixels.
-PICTURE_FILES = {1: ("vortan_cow.png", (746, 473)), 2: ("Amiga500PLUS.png", (547, 367)),
-                 3: ("vortan.png", (746, 473)), 4: ("C64.png", (746, 473)), 5: ("Atari_Falcon.png", (746, 473)),
-                 6: ("Amiga_ball.png", (746, 473))}
+PICTURE_FILES = {p: (row[0] + ".png", (int(row[1]), int(row[2]))) for p, row in BOB_PICTURES.items()}
 
 
 def picture_boxes():

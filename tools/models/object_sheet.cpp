@@ -84,7 +84,7 @@ void draw_sheet(sf::RenderTexture& sheet, sf::RenderTexture& frame, ShowResource
             const Pose& pose = row.poses[c];
             frame.clear(sf::Color::Black);
             run_scene_pipeline(frame, *show.models, (*show.models).*row.model, static_cast<float>(pose.x),
-                               static_cast<float>(pose.y), static_cast<float>(pose.z), show.pictures);
+                               static_cast<float>(pose.y), static_cast<float>(pose.z), bob_sprites(show.pictures));
             frame.display();
             frame.generateMipmap();
 

@@ -203,13 +203,12 @@ private:
 
     void draw_frame() {
         const float show_time = frame_show_time(head_.time);
-        window_.clear(sf::Color::Black);
         if (head_.paused) {
             // The paused frame is drawn again and again from the same state, so the spin angle stays put.
             ShowState frame_state = show_state_;
-            run_timeline(window_, still_, frame_state, show_time);
+            draw_show_frame(window_, still_, frame_state, show_time);
         } else {
-            run_timeline(window_, live_, show_state_, show_time);
+            draw_show_frame(window_, live_, show_state_, show_time);
         }
         if (overlay_on_) {
             const sf::View show_view = window_.getView();

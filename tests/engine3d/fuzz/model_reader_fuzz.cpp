@@ -38,8 +38,7 @@ struct Fixture {
     StoreMemory memory;
 
     Fixture() {
-        std::ostringstream out;
-        store = make_model_store(out);
+        store = make_model_store().store;
         for (int i = 0; i < 3; ++i) {
             if (store == nullptr || !allocate_model(models[i], sizes[i].capacity, sizes[i].material_capacity, memory)) {
                 std::abort();
@@ -97,7 +96,7 @@ void check_message(const std::string& message, const std::string* obj, const std
 
 void check_faces(const Model& model, const FaceTable& faces) {
     const int vertices = static_cast<int>(model.vertices[0].x);
-    require(faces.count() >= 0 && faces.count() < model.capacity);
+    require(faces.count() >= 0 && faces.count() < model.entries_per_table);
     for (int i = 1; i <= faces.count(); ++i) {
         const Face& face = faces[i];
         require(face.vertex_count >= 1);
@@ -137,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const int vertices = static_cast<int>(model.vertices[0].x);
-    require(vertices >= 0 && vertices < model.capacity && vertices < shared_table_entries);
+    require(vertices >= 0 && vertices < model.entries_per_table && vertices < shared_table_entries);
     require(model.materials.highest() >= 0 && model.materials.highest() < model.material_capacity);
     require(model.file_faces.count() == model.face_count);
     require(model.normal_faces.count() == model.faces.count());

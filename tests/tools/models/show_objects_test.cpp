@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/bob_pictures.h"
 #include "engine3d/depth_order.h"
 #include "engine3d/model_reader.h"
 #include "engine3d/face_shading.h"
@@ -28,24 +29,6 @@ constexpr int vertex_list_limit  = 1999;      // the reader's shared vertex list
 constexpr int material_row_limit = 129;       // the reader's material rows
 constexpr float bob_radius       = 30.0f;     // pixels, a plain bob's circle at any depth
 constexpr double frame_step      = 1.0 / 60;  // seconds between the frames a scene is checked at
-
-// Bob pictures 1 to 6 as the show draws them: the file, the origin its sprite is placed by, and the multiple
-// of the bob scale it is drawn at on a bob and on a single bob (0: a single bob draws its circle instead).
-struct BobPicture {
-    const char* file;
-    float origin_x, origin_y;  // pixels
-    float bob_factor;
-    float single_bob_factor;
-};
-const BobPicture bob_pictures[7] = {
-    {nullptr, 0, 0, 0, 0},  // 0: the circle
-    {"vortan_cow.png", 746, 473, 2, 1},
-    {"Amiga500PLUS.png", 547, 367, 1, 1},
-    {"vortan.png", 746, 473, 2, 2},
-    {"C64.png", 746, 473, 1, 0},
-    {"Atari_Falcon.png", 746, 473, 1, 0},
-    {"Amiga_ball.png", 746, 473, 1, 0},
-};
 
 // How far, in pixels from the screen centre, anything drawn reaches on each side; y downwards.
 struct Reach {
@@ -74,9 +57,10 @@ struct DrawnBox {
 };
 
 DrawnBox drawn_box(const BobPicture& picture) {
+    const std::string file = std::string(picture.name) + ".png";
     sf::Image image;
-    if (!image.loadFromFile(std::string(IGNITE_SOURCE_DIR) + "/filez/" + picture.file)) {
-        throw std::runtime_error(std::string("cannot read ") + picture.file);
+    if (!image.loadFromFile(std::string(IGNITE_SOURCE_DIR) + "/filez/" + file)) {
+        throw std::runtime_error("cannot read " + file);
     }
     unsigned x0 = image.getSize().x, y0 = image.getSize().y, x1 = 0, y1 = 0;
     for (unsigned y = 0; y < image.getSize().y; ++y) {
@@ -90,7 +74,7 @@ DrawnBox drawn_box(const BobPicture& picture) {
         }
     }
     if (x1 == 0) {
-        throw std::runtime_error(std::string(picture.file) + " draws nothing");
+        throw std::runtime_error(file + " draws nothing");
     }
     return {x0 - picture.origin_x, y0 - picture.origin_y, x1 - picture.origin_x, y1 - picture.origin_y};
 }
@@ -98,7 +82,7 @@ DrawnBox drawn_box(const BobPicture& picture) {
 // A bob drawn at (x, y) from the centre: the picture `selector` names at `factor` x the bob scale, or the
 // circle when there is no such picture.
 void add_bob(Reach& reach, const DrawnBox* boxes, int selector, float factor, float x, float y, float cz) {
-    if (selector < 1 || selector > 6 || factor == 0) {
+    if (selector < 1 || selector > bob_picture_count || factor == 0) {
         reach.add(x - bob_radius, y - bob_radius, x + bob_radius, y + bob_radius);
         return;
     }
@@ -115,16 +99,16 @@ void add_frame(Reach& reach, const DrawnBox* boxes, const Model& model, const Po
         const float cz   = centroids[i].z;
         if (face.kind == FaceKind::singlebob) {
             const PixelPoint middle = single_bob_position(face, projected);
-            add_bob(reach, boxes, face.picture, bob_pictures[std::clamp(face.picture, 0, 6)].single_bob_factor,
-                    static_cast<float>(middle.x) - screen_centre_x, static_cast<float>(middle.y) - screen_centre_y,
-                    cz);
+            add_bob(reach, boxes, face.picture,
+                    bob_pictures[std::clamp(face.picture, 0, bob_picture_count)].single_bob_factor,
+                    static_cast<float>(middle.x) - screen_centre_x, static_cast<float>(middle.y) - screen_centre_y, cz);
             continue;
         }
         for (int j = 0; j < face.vertex_count; ++j) {
             const Point3& p = projected[face.indices[j]];
             if (face.kind == FaceKind::bob) {
-                add_bob(reach, boxes, face.picture, bob_pictures[std::clamp(face.picture, 0, 6)].bob_factor, p.x,
-                        p.y, cz);
+                add_bob(reach, boxes, face.picture,
+                        bob_pictures[std::clamp(face.picture, 0, bob_picture_count)].bob_factor, p.x, p.y, cz);
             } else {
                 reach.add(p.x, p.y, p.x, p.y);
             }
@@ -165,9 +149,9 @@ const ShowObject& intended(const std::string& name) {
 class ShowObjects : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::ostringstream allocation;
-        store = make_model_store(allocation).release();
-        ASSERT_NE(store, nullptr) << allocation.str();
+        MadeStore made = make_model_store();
+        ASSERT_NE(made.store, nullptr) << made.failure;
+        store = made.store.release();
         for (const ShowModel& row : show_models) {
             std::ostringstream out;
             loaded[row.base_path] =
@@ -205,8 +189,8 @@ TEST_F(ShowObjects, EveryObjectStaysWithinItsTables) {
         SCOPED_TRACE(row.base_path);
         const Model& model = store->*row.model;
         const int vertices = static_cast<int>(model.vertices[0].x);
-        EXPECT_LE(vertices, std::min(row.capacity - 1, vertex_list_limit));
-        EXPECT_LE(model.faces.count(), std::min(row.capacity - 1, drawn_face_budget));
+        EXPECT_LE(vertices, std::min(row.entries_per_table - 1, vertex_list_limit));
+        EXPECT_LE(model.faces.count(), std::min(row.entries_per_table - 1, drawn_face_budget));
         EXPECT_LE(model.materials.highest(), std::min(row.material_capacity - 1, material_row_limit));
         for (int i = 1; i <= model.faces.count(); ++i) {
             const Face& face = model.faces[i];
@@ -277,8 +261,8 @@ TEST_F(ShowObjects, SingleSidedFacesShowTheNearSide) {
 // its polygons and lines, its plain bobs with their circle, and the drawn part of each bob picture at the
 // size the show gives it at its depth.
 TEST_F(ShowObjects, EveryObjectStaysOnTheScreenThroughItsScenes) {
-    DrawnBox boxes[7];
-    for (int p = 1; p <= 6; ++p) {
+    DrawnBox boxes[bob_picture_count + 1];
+    for (int p = 1; p <= bob_picture_count; ++p) {
         boxes[p] = drawn_box(bob_pictures[p]);
     }
     for (const ObjectScene& scene : object_scenes) {

@@ -1,4 +1,4 @@
-#include "shell/time_window.h"
+#include "common/time_window.h"
 
 #include <gtest/gtest.h>
 
