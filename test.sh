@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up everything that is missing, builds with warnings as errors, and runs every test
-# on a virtual display with silent sound, then the sanitizer build's checks. Exits non-zero on any failure.
+# Sets up everything that is missing, builds with warnings as errors, and runs every test on a virtual display
+# with silent sound, then clang-tidy's checks and the sanitizer build's checks. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -10,4 +10,5 @@ scripts/build.sh build-test -DIGNITE_WERROR=ON
 export ALSOFT_DRIVERS=null
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"
+scripts/tidy.sh build-test
 scripts/sanitize.sh

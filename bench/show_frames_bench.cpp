@@ -20,6 +20,7 @@
 #include <SFML/Window/Context.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,7 +181,7 @@ double quantile(std::vector<double> values, double q) {
         return 0;
     }
     std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    const auto rank = static_cast<std::size_t>(std::lround(q * static_cast<double>(values.size() - 1)));
     return values[rank];
 }
 

@@ -61,6 +61,7 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& extra_en
         environment.emplace_back(*variable);
     }
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& variable : environment) {
         envp.push_back(variable.data());
     }
@@ -137,6 +138,7 @@ double median(std::vector<double> values) {
 
 void print_startup(const std::string& program, int starts) {
     std::vector<std::vector<double>> runs;
+    runs.reserve(static_cast<std::size_t>(starts));
     for (int i = 0; i < starts; ++i) {
         runs.push_back(time_one_start(program));
     }
@@ -144,6 +146,7 @@ void print_startup(const std::string& program, int starts) {
     std::printf("| step | median | least | most |\n|---|---|---|---|\n");
     for (int s = 0; s <= step_count; ++s) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const auto& run : runs) {
             values.push_back(run[static_cast<std::size_t>(s)]);
         }
@@ -191,6 +194,7 @@ Pages pages_of(const void* begin, std::size_t bytes) {
     std::vector<unsigned char> resident(pages);
     Pages counted;
     counted.spanned = pages;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): mincore asks for the page-aligned address
     if (mincore(reinterpret_cast<void*>(start), end - start, resident.data()) == 0) {
         for (unsigned char r : resident) {
             counted.resident += r & 1;

@@ -365,9 +365,8 @@ void ModelReader::mtl_token(std::string_view token) {
     if (token == "newmtl") {
         reread_line();
         split_name(position(1));
-        if (position(1) == "Default") {
-            current_material_ = 0;
-        } else if (position(0) == "mat") {
+        // "Default", and any name but "mat N", selects material 0.
+        if (position(0) == "mat" && position(1) != "Default") {
             current_material_ = material_number(position(1));
             highest_material_ = std::max(highest_material_, current_material_);
         } else {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for a display
 
 // A connection to the X display the show is to appear on, opened before SFML is asked for a window: SFML ends
 // the process with an abort when it cannot open a display, so the show asks here first and can stop with a
@@ -12,7 +12,7 @@ struct _XDisplay;
 class DisplayConnection {
 public:
     DisplayConnection();
-    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection(const DisplayConnection&)            = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
     ~DisplayConnection();
 

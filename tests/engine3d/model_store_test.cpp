@@ -123,6 +123,7 @@ std::vector<bool> resident_pages(const void* begin, std::size_t bytes) {
     const auto start = reinterpret_cast<std::uintptr_t>(begin) & ~(page - 1);
     const auto end   = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) & ~(page - 1);
     std::vector<unsigned char> in_memory((end - start) / page);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): mincore asks for the page-aligned address
     EXPECT_EQ(mincore(reinterpret_cast<void*>(start), end - start, in_memory.data()), 0);
     return std::vector<bool>(in_memory.begin(), in_memory.end());
 }

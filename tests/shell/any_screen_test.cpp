@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,7 +34,9 @@ struct Box {
     double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
 };
 
-bool is_title_red(sf::Color c) { return c.r > 180 && c.g < 80 && c.b < 80; }
+bool is_title_red(sf::Color c) {
+    return c.r > 180 && c.g < 80 && c.b < 80;
+}
 
 // The box of the title's red pixels inside `area` of `image`, in the show's coordinates (through `scale` and
 // the bars' `offset`).
@@ -65,11 +68,13 @@ bool all_black(const sf::Image& image, sf::IntRect area) {
 
 struct ScreenCase {
     unsigned width, height;
-    double scale;                // screen pixels per show pixel
-    sf::Vector2i offset;         // where the show's top-left corner lands
+    double scale;         // screen pixels per show pixel
+    sf::Vector2i offset;  // where the show's top-left corner lands
 };
 
-void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
 
 class AnyScreen : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -79,7 +84,7 @@ TEST_P(AnyScreen, ShowsTheWholeShowScaledAndCentredWithBlackBars) {
     ScratchShow show;
     std::vector<Box> expected;
     for (const TitleMoment& moment : title_moments) {
-        const std::string png = show.dir() + "/expected.png";
+        const std::string png       = show.dir() + "/expected.png";
         const ProgramResult capture = run_program(
             {IGNITE_CAPTURE_BINARY, "frame", "--at", std::to_string(moment.show_time), "--out", png}, show.dir(), 60);
         ASSERT_EQ(capture.exit_status, 0) << capture.err;
@@ -115,7 +120,7 @@ TEST_P(AnyScreen, ShowsTheWholeShowScaledAndCentredWithBlackBars) {
         EXPECT_NEAR(seen.top, expected[i].top, 2.0);
         EXPECT_NEAR(seen.bottom, expected[i].bottom, 2.0);
         // The bars: whatever the show draws, nothing reaches the screen outside its scaled picture.
-        const int show_rows = static_cast<int>(1080 * screen_case.scale + 0.5);
+        const int show_rows = static_cast<int>(std::lround(1080 * screen_case.scale));
         if (screen_case.offset.y > 0) {
             EXPECT_TRUE(all_black(shot, {0, 0, static_cast<int>(screen_case.width), screen_case.offset.y}));
             EXPECT_TRUE(all_black(shot, {0, screen_case.offset.y + show_rows, static_cast<int>(screen_case.width),

@@ -9,7 +9,7 @@ namespace {
 struct FakeWindow {
     bool open = true;
     int asked = 0;
-    bool isOpen() {
+    bool isOpen() {  // NOLINT(readability-identifier-naming): the window's own name in SFML
         ++asked;
         return open;
     }

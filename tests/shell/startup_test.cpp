@@ -3,15 +3,14 @@
 // asked to, or when there is no display to show on.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "child_process.h"
 #include "engine3d/records.h"
@@ -23,7 +22,9 @@ namespace {
 
 const std::string show_title = "Ignite Vovev by Vortan/QBX";
 
-bool is_picture(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".png"; }
+bool is_picture(const std::string& name) {
+    return name.size() > 4 && name.substr(name.size() - 4) == ".png";
+}
 bool is_model_file(const std::string& name) {
     const auto ext = name.substr(name.find_last_of('.') + 1);
     return ext == "obj" || ext == "mtl";

@@ -37,7 +37,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
             _exit(126);
         }
         for (const std::string& entry : env) {
-            const auto eq = entry.find('=');
+            const auto eq          = entry.find('=');
             const std::string name = entry.substr(0, eq);
             if (eq + 1 == entry.size()) {
                 unsetenv(name.c_str());
@@ -46,6 +46,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
             }
         }
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& arg : argv) {
             args.push_back(const_cast<char*>(arg.c_str()));
         }
@@ -99,7 +100,7 @@ ProgramResult ChildProcess::wait(double timeout_seconds) {
     result.out = out_read_;
     char buffer[4096];
     // Both streams are read until the program closes them, which it does when it ends.
-    pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+    pollfd fds[2]         = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
     std::string* texts[2] = {&result.out, &result.err};
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
         const double left = started_ + timeout_seconds - monotonic_seconds();

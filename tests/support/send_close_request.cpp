@@ -33,7 +33,8 @@ bool has_instance_name(Display* display, Window window, const char* instance) {
 Window find_window(Display* display, Window parent, const char* title, const char* instance) {
     char* name = nullptr;
     if (XFetchName(display, parent, &name) && name != nullptr) {
-        const bool match = std::strcmp(name, title) == 0 && (instance == nullptr || has_instance_name(display, parent, instance));
+        const bool match =
+            std::strcmp(name, title) == 0 && (instance == nullptr || has_instance_name(display, parent, instance));
         XFree(name);
         if (match) {
             return parent;

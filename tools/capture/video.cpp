@@ -1,14 +1,15 @@
 #include "video.h"
 
+#include <unistd.h>
+
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/OpenGL.hpp>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -30,7 +31,9 @@ constexpr std::size_t frame_bytes = std::size_t{capture_width} * capture_height 
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void on_interrupt(int) { interrupted = 1; }
+void on_interrupt(int) {
+    interrupted = 1;
+}
 
 double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -91,31 +94,30 @@ private:
     FfmpegPipe& pipe_;
     std::vector<unsigned char> buffers_[2] = {std::vector<unsigned char>(frame_bytes),
                                               std::vector<unsigned char>(frame_bytes)};
-    int filling_  = 0;
-    bool pending_ = false;
-    bool closing_ = false;
-    bool ok_      = true;
+    int filling_                           = 0;
+    bool pending_                          = false;
+    bool closing_                          = false;
+    bool ok_                               = true;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread thread_;
 };
 
 std::string format_clock(double seconds) {
-    const int whole = static_cast<int>(seconds + 0.5);
+    const int whole = static_cast<int>(std::lround(seconds));
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
     return text;
 }
 
 void show_progress(long done, long total, double show_seconds, double elapsed) {
-    const double speed = elapsed > 0 ? show_seconds / elapsed : 0;
-    const double left  = done > 0 ? elapsed * static_cast<double>(total - done) / static_cast<double>(done) : 0;
+    const double speed  = elapsed > 0 ? show_seconds / elapsed : 0;
+    const double left   = done > 0 ? elapsed * static_cast<double>(total - done) / static_cast<double>(done) : 0;
     constexpr int width = 30;
     const int filled    = static_cast<int>(width * done / total);
     std::fprintf(stderr, "\r%6ld/%ld frames [%s%s] %5.2fx real time, %s left ", done, total,
                  std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                 std::string(static_cast<std::size_t>(width - filled), '-').c_str(), speed,
-                 format_clock(left).c_str());
+                 std::string(static_cast<std::size_t>(width - filled), '-').c_str(), speed, format_clock(left).c_str());
     std::fflush(stderr);
 }
 
@@ -187,7 +189,7 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
          const Pcm& cq, long first_frame, const FrameRun& run) {
     const long long first_sample = std::llround(static_cast<double>(first_frame) * music.rate / request.fps);
     const long long sample_count = std::llround(static_cast<double>(run.done) * music.rate / request.fps);
-    Pcm track = mix_soundtrack(music, cq, run.cq_start, first_sample, sample_count);
+    Pcm track                    = mix_soundtrack(music, cq, run.cq_start, first_sample, sample_count);
     ready_for_encoder(track, first_sample > 0);
     return write_wav(sound, track) &&
            run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac",
@@ -232,9 +234,28 @@ int capture_video(const VideoRequest& request) {
     const std::string sound = request.out + ".sound.wav";
     const std::string fps   = std::to_string(request.fps);
     const std::string size  = std::to_string(capture_width) + "x" + std::to_string(capture_height);
-    FfmpegPipe encoder({"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", fps, "-i", "-", "-vf", "vflip",
-                        "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf), "-pix_fmt",
-                        "yuv420p", video});
+    FfmpegPipe encoder({"-y",
+                        "-f",
+                        "rawvideo",
+                        "-pix_fmt",
+                        "rgba",
+                        "-s",
+                        size,
+                        "-r",
+                        fps,
+                        "-i",
+                        "-",
+                        "-vf",
+                        "vflip",
+                        "-c:v",
+                        "libx264",
+                        "-preset",
+                        "veryfast",
+                        "-crf",
+                        std::to_string(request.crf),
+                        "-pix_fmt",
+                        "yuv420p",
+                        video});
     if (!encoder.started()) {
         return fail("cannot start ffmpeg");
     }
@@ -268,7 +289,7 @@ int capture_sheet(const SheetRequest& request) {
         return exit_status(outcome);
     }
     constexpr unsigned columns = 6, thumb_w = 320, thumb_h = 180, label_h = 28, gap = 8;
-    const long thumbs = static_cast<long>(show_end_time / request.every) + 1;
+    const long thumbs   = static_cast<long>(show_end_time / request.every) + 1;
     const unsigned rows = static_cast<unsigned>((thumbs + columns - 1) / columns);
     sf::RenderTexture frame, sheet;
     if (!frame.create(capture_width, capture_height) ||

@@ -59,8 +59,9 @@ void describe_sweep_command_line(CLI::App& app, SweepRequest& request) {
                  show_length);
     take_seconds(app.add_option("--to", request.to, "Show time of the last frame measured")->required(), 0,
                  show_length);
-    take_whole_number(app.add_option("--every", request.every, "Measure every N-th frame of a steady 60 fps run, "
-                                                               "and always the last"),
+    take_whole_number(app.add_option("--every", request.every,
+                                     "Measure every N-th frame of a steady 60 fps run, "
+                                     "and always the last"),
                       1, 600)
         ->type_name("N")
         ->capture_default_str();
@@ -78,6 +79,7 @@ void describe_sweep_command_line(CLI::App& app, SweepRequest& request) {
 
 SweepResult sweep_contrast(sf::RenderTexture& target, ShowAssets& show, const SweepRequest& request) {
     std::vector<const TextCue*> cues;
+    cues.reserve(std::size(title_and_beat_cues) + std::size(end_credit_cues));
     for (const TextCue& cue : title_and_beat_cues) {
         cues.push_back(&cue);
     }

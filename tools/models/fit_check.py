@@ -3,16 +3,28 @@ stops the tool when it would leave the screen, come near the eye plane, overflow
 budget, or shine too bright under the end credits."""
 
 import math
+import os
+import re
 
 import numpy as np
 
 from kit import KINDS, fail
 
+def read_screen_centre():
+    """The screen's centre, from the show's own screen size in src/common/screen.h."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "common", "screen.h")
+    with open(path) as header:
+        sizes = dict(re.findall(r"constexpr unsigned (show_width|show_height)\s*=\s*(\d+);", header.read()))
+    if len(sizes) != 2:
+        fail("cannot read the screen size from %s" % os.path.normpath(path))
+    return int(sizes["show_width"]) / 2, int(sizes["show_height"]) / 2
+
+
 # How the show turns and projects an object.
 EYE_Z = np.float32(-2104.0)      # eye plane, model units
 LENS = np.float32(-14220.0)      # projection factor, model units
 PI_F = np.float32(3.1415927)
-HALF_W, HALF_H = 960.0, 540.0    # screen centre, pixels
+HALF_W, HALF_H = read_screen_centre()  # pixels
 BOB_RADIUS = 30.0                # plain bobs are circles of 30 pixels whatever their depth
 EYE_MARGIN = 1000.0              # no rotated vertex comes nearer than this to the eye plane
 FRAME_STEP = 1.0 / 120.0         # time step when sweeping a scene, seconds
@@ -169,7 +181,8 @@ def check_model(model, boxes, picture_scales):
     if nearest < EYE_MARGIN:
         fail("%s: a vertex comes within %.0f units of the eye plane" % (name, nearest))
     if extent_x > HALF_W or extent_y > HALF_H:
-        fail("%s: reaches %.0f x %.0f pixels from the screen centre, beyond 960 x 540" % (name, extent_x, extent_y))
+        fail("%s: reaches %.0f x %.0f pixels from the screen centre, beyond %.0f x %.0f"
+             % (name, extent_x, extent_y, HALF_W, HALF_H))
     kinds = sorted({(m.kind, m.picture) for m, _ in model.faces}, key=lambda k: (KINDS[k[0]], k[1]))
     return ("%-15s %4d vertices %4d file faces %4d drawn faces %3d pictures/frame  reach %3.0f x %3.0f px  "
                "eye gap %4.0f  kinds %s" % (

@@ -151,7 +151,8 @@ TEST(CaptureTool, ManualPageHasEverySubcommandsOptions) {
     ASSERT_TRUE(in) << IGNITE_CAPTURE_MAN_PAGE;
     const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* piece :
-         {".TH IGNITE-CAPTURE \"1\"", "\"ignite-capture " IGNITE_VERSION "\"",
+         {".TH IGNITE-CAPTURE \"1\"",
+          "\"ignite-capture " IGNITE_VERSION "\"",  // NOLINT(bugprone-suspicious-missing-comma): one piece
           ".SS \"ignite-capture frame [OPTIONS]:\"", ".SS \"ignite-capture video [OPTIONS]:\"",
           ".SS \"ignite-capture sheet [OPTIONS]:\"", "\\fB\\-\\-every\\fR", ".SH ENVIRONMENT", ".SH FILES"}) {
         EXPECT_NE(page.find(piece), std::string::npos) << piece;
@@ -180,8 +181,9 @@ TEST(CaptureTool, NowhereToRenderFromSaysWhyWithStatus1) {
         std::string display;  // the DISPLAY entry; "DISPLAY=" unsets it
         std::string line;
     } cases[] = {
-        {show, "DISPLAY=", "ignite-capture: no display to render on: DISPLAY is not set (xvfb-run -a ignite-capture "
-                           "... gives it one)\n"},
+        {show, "DISPLAY=",
+         "ignite-capture: no display to render on: DISPLAY is not set (xvfb-run -a ignite-capture "
+         "... gives it one)\n"},
         {no_assets, "DISPLAY=" + std::string(std::getenv("DISPLAY")),
          "ignite-capture: no filez/ folder here, and no installed show beside the program\n"},
     };

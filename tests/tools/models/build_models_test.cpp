@@ -44,7 +44,7 @@ TEST_F(BuildModels, RebuildsTheCommittedFilesByteForByte) {
             const std::string name = std::string(object.name) + extension;
             SCOPED_TRACE(name);
             ASSERT_TRUE(fs::exists(dir / name));
-            EXPECT_EQ(read_file(dir / name), read_file(source_dir + "/filez/" + name));
+            EXPECT_EQ(read_file(dir / name), read_file(fs::path(source_dir) / "filez" / name));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -48,7 +49,7 @@ Report parse_report(const std::string& line) {
 class Player {
 public:
     Player(const VirtualScreen& screen, const ScratchShow& show, std::vector<std::string> args)
-        : screen_(screen), show_(show), child_(with_program(args), show.dir(), {screen.environment()}) {
+        : screen_(screen), show_(show), child_(with_program(std::move(args)), show.dir(), {screen.environment()}) {
         const Report start = next("start", 30);
         EXPECT_EQ(start.what, "start");
         // Key presses from the test's fake keyboard go to the window with the input focus.
@@ -65,7 +66,7 @@ public:
             if (!line) {
                 break;
             }
-            const Report report = parse_report(*line);
+            Report report = parse_report(*line);
             if (report.what == what) {
                 return report;
             }

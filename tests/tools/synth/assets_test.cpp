@@ -84,8 +84,8 @@ TEST(Rebuild, GivesTheCommittedBytes) {
 }
 
 TEST(Tools, BadInputStopsWithOneLineNamingIt) {
-    ScratchFolder     scratch;
-    const std::string dir = scratch.path();
+    ScratchFolder scratch;
+    const std::string& dir = scratch.path();
     ASSERT_EQ(write_file(dir + "/bad.score", "song\n  length 10\nend\npattern p\n  C4 Q4\nend\n"), "");
     ASSERT_EQ(write_file(dir + "/bad.key", "text CQ\nspeed 20\n"), "");
     ASSERT_EQ(write_file(dir + "/empty.key", "text ###\n"), "");
@@ -94,7 +94,7 @@ TEST(Tools, BadInputStopsWithOneLineNamingIt) {
     const std::string onsets = IGNITE_ONSETS_BINARY;
     struct Case {
         std::string command;
-        int         status;
+        int status;
         std::string message;
     };
     const Case cases[] = {

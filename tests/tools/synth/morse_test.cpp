@@ -1,9 +1,10 @@
+#include "morse.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "dsp.h"
-#include "morse.h"
 
 namespace synth {
 namespace {
@@ -77,6 +78,7 @@ TEST(Morse, AnUnknownPatternReadsAsAStar) {
     // Eight dots a dot apart, then a dash after a letter gap: "........" is no character, "-" is T.
     const double dot = 0.06;
     std::vector<KeySpan> spans;
+    spans.reserve(9);
     for (int i = 0; i < 8; ++i) {
         spans.push_back({0.02 + 2 * dot * i, 0.02 + 2 * dot * i + dot});
     }
