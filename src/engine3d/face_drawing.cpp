@@ -28,17 +28,6 @@ void draw_run(sf::RenderTarget& target, std::vector<sf::Vertex>& vertices, sf::P
     }
 }
 
-// The bob circle. Every circle bob has the same radius, points and origin, so one shape serves them all and
-// only its colour and place are set for each; it holds no picture, so it can live as long as the program.
-sf::CircleShape& bob_circle() {
-    static sf::CircleShape circle = [] {
-        sf::CircleShape made(bob_radius, bob_edges);
-        made.setOrigin(bob_radius, bob_radius);
-        return made;
-    }();
-    return circle;
-}
-
 // Runs of polygons go to the screen in a few draws instead of one per polygon. Every polygon becomes the triangles of
 // the fan that a convex shape draws for it (its centre, point j, point j + 1, closing back at point 0), in face order
 // and with its one colour, so each pixel blends exactly as it would with one shape per polygon; like a convex shape, a
@@ -66,33 +55,6 @@ public:
             triangles_.emplace_back(centre, fill);
             triangles_.emplace_back(to_sfml(corners_[j]), fill);
             triangles_.emplace_back(to_sfml(next), fill);
-        }
-    }
-
-    // A bob circle at `position` joins the run as the triangles of the fan its shape draws, its points placed by
-    // the shape's own transform on the CPU instead of by the renderer's. A tree of bobs is then a few draws
-    // instead of one for each of its ~150 circles. The two ways of placing a point round differently only in
-    // the last bits of a pixel, so at most a pixel here and there on a circle's rim can change.
-    void add_circle(sf::RenderTarget& target, sf::Vector2f position, Rgba colour) {
-        if (triangles_.size() >= run_vertex_limit) {
-            flush(target);
-        }
-        sf::CircleShape& circle = bob_circle();
-        circle.setPosition(position);
-        const sf::Transform& place = circle.getTransform();
-        // The fan's centre is the middle of the points' bounds, as the shape computes it.
-        const sf::FloatRect bounds = circle.getLocalBounds();
-        const sf::Vector2f centre =
-            place.transformPoint(bounds.left + bounds.width / 2, bounds.top + bounds.height / 2);
-        const sf::Color fill  = to_sfml(colour);
-        sf::Vector2f first    = place.transformPoint(circle.getPoint(0));
-        sf::Vector2f previous = first;
-        for (std::size_t j = 1; j <= bob_edges; ++j) {
-            const sf::Vector2f next = j < bob_edges ? place.transformPoint(circle.getPoint(j)) : first;
-            triangles_.emplace_back(centre, fill);
-            triangles_.emplace_back(previous, fill);
-            triangles_.emplace_back(next, fill);
-            previous = next;
         }
     }
 
@@ -133,42 +95,41 @@ private:
 
 std::vector<sf::Vertex> OutlineRun::segments_;
 
+// The bob circle. Every circle bob has the same radius, points and origin, so one shape serves them all and
+// only its colour and place are set for each; it holds no picture, so it can live as long as the program.
+sf::CircleShape& bob_circle() {
+    static sf::CircleShape circle = [] {
+        sf::CircleShape made(bob_radius, bob_edges);
+        made.setOrigin(bob_radius, bob_radius);
+        return made;
+    }();
+    return circle;
+}
+
 enum class BobKind { bob, single_bob };
 
-// What a bob of `kind` with picture `selector` shows: a picture with its multiple of the bob scale, or (no
-// sprite) the circle.
-struct BobChoice {
-    sf::Sprite* sprite;
-    float factor;
-    bool whole_pixels;
-};
-
-BobChoice bob_choice(const BobSprites& bob_sprites, BobKind kind, int selector) {
+// One bob: the picture the selector names, at its multiple of the bob scale `scale`, or the circle.
+void draw_bob(sf::RenderTarget& target, const BobSprites& bob_sprites, BobKind kind, int selector,
+              sf::Vector2f position, float scale, Rgba colour) {
     const int row             = selector > 0 && selector <= bob_picture_count ? selector : 0;
     const BobPicture& picture = bob_pictures[row];
     const float factor        = kind == BobKind::bob ? picture.bob_factor : picture.single_bob_factor;
     sf::Sprite* const sprite  = bob_sprites[row];
     if (factor == 0 || sprite == nullptr) {
-        return {nullptr, 0, false};
-    }
-    return {sprite, factor, kind == BobKind::bob && picture.whole_pixels};
-}
-
-// One bob at its multiple of the bob scale `scale`: the chosen picture, or the circle, which joins the polygon run.
-void draw_bob(sf::RenderTarget& target, PolygonRun& run, const BobChoice& choice, sf::Vector2f position, float scale,
-              Rgba colour) {
-    if (choice.sprite == nullptr) {
-        run.add_circle(target, position, colour);
+        sf::CircleShape& circle = bob_circle();
+        circle.setFillColor(to_sfml(colour));
+        circle.setPosition(position);
+        target.draw(circle, sf::RenderStates::Default);
         return;
     }
-    if (choice.whole_pixels) {
+    if (kind == BobKind::bob && picture.whole_pixels) {
         const ScreenPoint whole = pixel_position(ScreenPoint{position.x, position.y});
         position                = to_sfml(whole);
     }
-    choice.sprite->setPosition(position);
-    choice.sprite->setScale(choice.factor * scale, choice.factor * scale);
-    choice.sprite->setColor(to_sfml(colour));
-    target.draw(*choice.sprite, sf::RenderStates::Default);
+    sprite->setPosition(position);
+    sprite->setScale(factor * scale, factor * scale);
+    sprite->setColor(to_sfml(colour));
+    target.draw(*sprite, sf::RenderStates::Default);
 }
 
 }  // namespace
@@ -187,12 +148,7 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
         }
         const Material& material = materials[face.material];
         const float cz           = centroids[i].z;
-        const BobChoice bob      = bob_choice(
-                 bob_sprites, face.kind == FaceKind::singlebob ? BobKind::single_bob : BobKind::bob, face.picture);
-        const bool polygon = face.kind == FaceKind::doublesided || face.kind == FaceKind::singlesided;
-        const bool circle_bobs =
-            (face.kind == FaceKind::bob || face.kind == FaceKind::singlebob) && bob.sprite == nullptr;
-        if (!polygon && !circle_bobs) {
+        if (face.kind != FaceKind::doublesided && face.kind != FaceKind::singlesided) {
             polygons.flush(target);
         }
         if (face.kind != FaceKind::line) {
@@ -208,13 +164,14 @@ void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const Material
                 break;
             case FaceKind::bob:
                 for (int j = 0; j < face.vertex_count; ++j) {
-                    draw_bob(target, polygons, bob, to_sfml(screen_position(projected_points, face.indices[j])),
-                             bob_scale(cz), bob_colour(material, depth_factor(range, cz)));
+                    draw_bob(target, bob_sprites, BobKind::bob, face.picture,
+                             to_sfml(screen_position(projected_points, face.indices[j])), bob_scale(cz),
+                             bob_colour(material, depth_factor(range, cz)));
                 }
                 break;
             case FaceKind::singlebob: {
                 const PixelPoint middle = single_bob_position(face, projected_points);
-                draw_bob(target, polygons, bob,
+                draw_bob(target, bob_sprites, BobKind::single_bob, face.picture,
                          sf::Vector2f(static_cast<float>(middle.x), static_cast<float>(middle.y)), bob_scale(cz),
                          single_bob_colour(material, single_bob_depth_factor(range, cz)));
                 break;

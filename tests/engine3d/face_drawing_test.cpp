@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <algorithm>
 #include <cmath>
@@ -213,8 +212,7 @@ TEST_F(FaceDrawing, FacesNotMarkedVisibleDrawNothing) {
 }
 
 // Draws the prepared faces one draw at a time: every polygon as the library's own convex shape with the
-// polygon colour, every circle bob as the library's own circle shape (radius 30 pixels, 30 points, placed by its
-// centre), every other face through draw_faces alone in a one-face table.
+// polygon colour, every other face through draw_faces alone in a one-face table.
 void draw_one_by_one(sf::RenderTarget& target, ModelStore& store, Model& model, const BobSprites& bob_sprites) {
     const DepthRange range = depth_range(store.rotated_points);
     for (int i = 1; i <= model.faces.count(); ++i) {
@@ -231,18 +229,6 @@ void draw_one_by_one(sf::RenderTarget& target, ModelStore& store, Model& model, 
             const Rgba c = polygon_colour(model.materials[face.material], depth_factor(range, store.centroids[i].z));
             shape.setFillColor(sf::Color(c.r, c.g, c.b, c.a));
             target.draw(shape, sf::RenderStates::Default);
-            continue;
-        }
-        if (face.kind == FaceKind::bob && face.picture == 0) {
-            const Rgba c = bob_colour(model.materials[face.material], depth_factor(range, store.centroids[i].z));
-            for (int j = 0; j < face.vertex_count; ++j) {
-                sf::CircleShape circle(30, 30);
-                circle.setOrigin(30, 30);
-                const ScreenPoint p = screen_position(store.projected_points, face.indices[j]);
-                circle.setPosition(p.x, p.y);
-                circle.setFillColor(sf::Color(c.r, c.g, c.b, c.a));
-                target.draw(circle, sf::RenderStates::Default);
-            }
             continue;
         }
         Face header;
@@ -292,12 +278,8 @@ void set_mixed_ball(Model& model) {
                       {{0, 0, 0, 1}, {0.9f, 0.4f, 0.1f, 1.0f}, {0.2f, 0.6f, 1.0f, 0.6f}, {0.5f, 1.0f, 0.3f, 0.35f}});
 }
 
-// Polygons are drawn in runs, one draw per run, and circle bobs join the runs. The pixels must be those of one
-// convex shape per polygon and one circle shape per bob, but for a pixel here and there on a circle's rim: the
-// run places a circle's points on the CPU, the shape has the renderer place them, and the two round differently
-// in the last bits, which can decide a pixel whose centre lies on the rim. So the pixels that differ are few, fewer
-// than the circles; a circle moved by even half a pixel would change dozens of its rim's.
-TEST_F(FaceDrawing, RunsGiveThePixelsOfOneShapePerPolygonAndPerCircle) {
+// Polygons are drawn in runs, one draw per run; the pixels must be those of one convex shape per polygon.
+TEST_F(FaceDrawing, PolygonRunsGiveTheSamePixelsAsOneShapePerPolygon) {
     Model& model = store->multi;
     set_mixed_ball(model);
     for (float t : {70.0f, 71.3f, 76.55f}) {
@@ -306,35 +288,20 @@ TEST_F(FaceDrawing, RunsGiveThePixelsOfOneShapePerPolygonAndPerCircle) {
         face_centroids(model.faces, store->rotated_points, store->centroids);
         sort_faces(model.faces, model.normal_faces, store->centroids);
         mark_visible_faces(model.faces, model.normal_faces, store->projected_points);
-        std::vector<ScreenPoint> circles;
-        for (int i = 1; i <= model.faces.count(); ++i) {
-            if (model.faces[i].kind == FaceKind::bob && model.faces[i].visible == 1) {
-                circles.push_back(screen_position(store->projected_points, model.faces[i].indices[0]));
-            }
-        }
-        ASSERT_FALSE(circles.empty()) << "the ball shows circle bobs at " << t << " s";
 
         draw_one_by_one(screen.cleared(), *store, model, screen.bob_sprites);
         const sf::Image reference = screen.image();
         draw_faces(screen.cleared(), model.faces, model.materials, store->projected_points, store->centroids,
                    store->rotated_points, screen.bob_sprites);
         const sf::Image batched = screen.image();
-        EXPECT_NE(reference.getPixel(960, 540), black) << "the ball is on the screen at " << t << " s";
 
-        int differing = 0;
-        for (unsigned y = 0; y < 1080; ++y) {
-            for (unsigned x = 0; x < 1920; ++x) {
-                if (reference.getPixel(x, y) == batched.getPixel(x, y)) {
-                    continue;
-                }
-                ++differing;
-                const bool on_a_rim = std::any_of(circles.begin(), circles.end(), [&](ScreenPoint c) {
-                    return std::abs(std::hypot(x + 0.5f - c.x, y + 0.5f - c.y) - 30.0f) < 1.0f;
-                });
-                EXPECT_TRUE(on_a_rim) << "at " << t << " s pixel (" << x << ", " << y << ") is on no circle's rim";
-            }
-        }
-        EXPECT_LE(differing, static_cast<int>(circles.size())) << "at " << t << " s";
+        const std::size_t bytes = 1920u * 1080u * 4u;
+        const sf::Uint8* a      = reference.getPixelsPtr();
+        const sf::Uint8* b      = batched.getPixelsPtr();
+        const std::size_t first = static_cast<std::size_t>(std::mismatch(a, a + bytes, b).first - a);
+        EXPECT_EQ(first, bytes) << "at " << t << " s the first differing pixel is (" << first / 4 % 1920 << ", "
+                                << first / 4 / 1920 << ")";
+        EXPECT_NE(reference.getPixel(960, 540), black) << "the ball is on the screen at " << t << " s";
     }
 }
 

@@ -65,7 +65,7 @@ const ExpectedFrame expected_frames[] = {
     {110.5,  "26e7001a6121d0ed3d5bd08db4421860a986bfdd1aab0c90d8b165c17c7b5475", "the background fading, the tree picture coming"},
     {112,    "e00d76934de20adedfe0f23aa0be0eb5a0712eebe4a4f32739e42658e7008a4e", "the dancing tree"},
     {114,    "aed127f1a1dbbbd6a1c5d6a1491e1730696f92a93fbb0b59f0489d50492c51ac", "the tree and the first line over it"},
-    {120,    "0876150d6c6b11ce253ac3dfb90ed3078d9a6393e2c93760ea92ebfee529a4e6", "the tree with the note on the music"},
+    {120,    "a752d18ec6452b9e0fb156042ac7609398ac6bb417adb92d2d1b1b76a1090a9e", "the tree with the note on the music"},
     {136,    "06b1c86a4ff9eaed9e2250d57c8238607a82beeebfa7bc1f707ce5df29c9a44a", "the first half-size picture dropping in"},
     {138.5,  "00abda09964fc9e09bfc98717fa89be436dc4c90cabc3ccafbb11ce10281043b", "both half-size pictures, 1988 and 2020"},
     {144,    "9905880c29e10dfa5ea9d54aa0e1158e65caec470d72e0417279379fcdb49380", "the closing picture, the end object and the first credits"},
