@@ -22,7 +22,7 @@ export ALSOFT_DRIVERS=null
 # The preloaded library comes before the sanitizer's runtime in the load order, which is harmless here.
 export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:halt_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-screen=(xvfb-run -a -s "-screen 0 1920x1080x24" env "LD_PRELOAD=$root/build-asan/tests/support/libkeep_libraries_loaded.so")
+screen=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" env "LD_PRELOAD=$root/build-asan/tests/support/libkeep_libraries_loaded.so")
 reports='ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior)Sanitizer'
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
