@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/screen.h"
+#include "sprites/picture_drawing.h"
 
 namespace {
 
@@ -93,10 +94,13 @@ bool fully_opaque(const sf::Image& image) {
     return true;
 }
 
-void set_up_sprite(const PictureRow& row, sf::Texture& texture, sf::Sprite& sprite) {
+void set_up_sprite(const PictureRow& row, sf::Texture& texture, bool bottom_up, sf::Sprite& sprite) {
     switch (row.setup) {
         case Setup::ordinary:
             sprite.setTexture(texture, false);
+            if (bottom_up) {
+                sprite.setTextureRect(upward_rect(texture.getSize()));
+            }
             sprite.setColor(row.colour);
             if (row.has_origin) {
                 sprite.setOrigin(row.origin.x, row.origin.y);
@@ -124,12 +128,22 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
         sf::Texture& texture  = pictures.*row.texture;
         // As the texture's own loading from a file does it, with the pixels kept in view a moment longer.
         sf::Image image;
-        if (!image.loadFromFile(row.path) || !texture.loadFromImage(image, sf::IntRect())) {
+        if (!image.loadFromFile(row.path)) {
             return LoadFailure{row.failure_message, row.pause_ms};
         }
-        pictures.opaque[r] = fully_opaque(image);
+        // A picture the size of the screen is kept bottom row first, as offscreen targets keep their pixels, so
+        // that when it stands opaque on the whole screen it is copied there row for row.
+        const bool bottom_up = row.setup == Setup::ordinary && image.getSize() == sf::Vector2u(show_width, show_height);
+        if (bottom_up) {
+            image.flipVertically();
+        }
+        if (!texture.loadFromImage(image, sf::IntRect())) {
+            return LoadFailure{row.failure_message, row.pause_ms};
+        }
+        pictures.opaque[r]    = fully_opaque(image);
+        pictures.bottom_up[r] = bottom_up;
         texture.setSmooth(row.smooth);
-        set_up_sprite(row, texture, pictures.*row.sprite);
+        set_up_sprite(row, texture, bottom_up, pictures.*row.sprite);
     }
     return std::nullopt;
 }
@@ -137,7 +151,7 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite) {
     for (std::size_t r = 0; r < picture_count; ++r) {
         if (&(pictures.*catalogue_rows[r].sprite) == &sprite) {
-            return PictureSource{&(pictures.*catalogue_rows[r].texture), pictures.opaque[r]};
+            return PictureSource{&(pictures.*catalogue_rows[r].texture), pictures.opaque[r], pictures.bottom_up[r]};
         }
     }
     return PictureSource{nullptr, false};

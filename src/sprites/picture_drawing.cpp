@@ -2,13 +2,27 @@
 
 #include <cmath>
 
+#include "sprites/picture_copy.h"
+
 namespace {
 
 bool whole(float value) {
     return std::floor(value) == value;
 }
 
+// Whether the sprite shows its whole texture the right way up, as the texture is kept.
+bool shows_whole_texture(const sf::Sprite& sprite, const sf::Texture& texture, bool bottom_up) {
+    const sf::IntRect whole_texture(sf::Vector2i(), sf::Vector2i(texture.getSize()));
+    return sprite.getTextureRect() == (bottom_up ? upward_rect(texture.getSize()) : whole_texture);
+}
+
 }  // namespace
+
+sf::IntRect upward_rect(sf::Vector2u size) {
+    const auto width  = static_cast<int>(size.x);
+    const auto height = static_cast<int>(size.y);
+    return {0, height, width, -height};
+}
 
 bool lands_on_whole_pixels(sf::Vector2f position, sf::Vector2f origin, sf::Vector2f scale, float rotation) {
     return scale.x == 1.0f && scale.y == 1.0f && rotation == 0.0f && whole(position.x - origin.x) &&
@@ -30,13 +44,20 @@ void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const Pict
         target.draw(sprite, states);
         return;
     }
+    const bool on_whole_pixels =
+        lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(), sprite.getRotation()) &&
+        view_is_pixel_exact(target);
+    if (source.opaque && sprite.getColor() == sf::Color::White && on_whole_pixels &&
+        shows_whole_texture(sprite, *texture, source.bottom_up)) {
+        const sf::Vector2f corner = sprite.getPosition() - sprite.getOrigin();
+        if (copy_picture(target, *texture, source.bottom_up, sf::Vector2i(corner))) {
+            return;
+        }
+    }
     if (source.opaque && sprite.getColor().a == 255) {
         states.blendMode = sf::BlendNone;
     }
-    const bool unfiltered =
-        texture->isSmooth() &&
-        lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(), sprite.getRotation()) &&
-        view_is_pixel_exact(target);
+    const bool unfiltered = texture->isSmooth() && on_whole_pixels;
     if (unfiltered) {
         texture->setSmooth(false);
     }

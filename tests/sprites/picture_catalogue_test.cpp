@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "sprites/picture_drawing.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -123,6 +125,43 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
     const sf::Sprite stranger;
     EXPECT_EQ(picture_source(pictures, stranger).texture, nullptr);
     EXPECT_FALSE(picture_source(pictures, stranger).opaque);
+}
+
+// A picture the size of the screen is kept bottom row first and shown upright through the upward rectangle; any
+// other size, the tall background included, is kept as SFML keeps it.
+TEST_F(PictureCatalogueTest, KeepsScreenSizedPicturesBottomRowFirst) {
+    struct Case {
+        const char* file;
+        sf::Vector2u size;
+        sf::Texture P::*texture;
+        sf::Sprite P::*sprite;
+        bool bottom_up;
+    };
+    const Case cases[] = {
+        {"dance_tree.png", {1920, 1080}, &P::texture_dance_tree, &P::sprite_dance_tree, true},
+        {"morse_code.png", {1920, 1080}, &P::texture_morse_code, &P::sprite_morse_code, true},
+        {"vortan_19.png", {1920, 1081}, &P::texture_vortan_19, &P::sprite_vortan_19, false},
+        {"1920x2261.png", {1920, 1080}, &P::texture_background1, &P::sprite_background1, false},
+    };
+    const sf::Color top(200, 10, 10);
+    const sf::Color bottom(10, 10, 200);
+    for (const Case& c : cases) {
+        sf::Image image;
+        image.create(c.size.x, c.size.y, top);
+        for (unsigned x = 0; x < c.size.x; ++x) {
+            image.setPixel(x, c.size.y - 1, bottom);
+        }
+        ASSERT_TRUE(image.saveToFile((dir / "filez" / c.file).string()));
+    }
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
+    for (const Case& c : cases) {
+        const PictureSource source = picture_source(pictures, pictures.*c.sprite);
+        EXPECT_EQ(source.bottom_up, c.bottom_up) << c.file;
+        const sf::Image kept = (pictures.*c.texture).copyToImage();
+        EXPECT_EQ(kept.getPixel(0, 0), c.bottom_up ? bottom : top) << c.file;
+        const sf::IntRect whole(0, 0, static_cast<int>(c.size.x), static_cast<int>(c.size.y));
+        EXPECT_EQ((pictures.*c.sprite).getTextureRect(), c.bottom_up ? upward_rect(c.size) : whole) << c.file;
+    }
 }
 
 TEST_F(PictureCatalogueTest, SmoothsEveryTextureButTheKarateFrames) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <cstring>
 #include <memory>
+#include <string>
+
+#include "sprites/picture_copy.h"
 
 namespace {
 
@@ -80,6 +84,25 @@ protected:
     sf::Sprite background;
 };
 
+// The picture's texture, kept top row first as SFML keeps it, or bottom row first with the sprite showing it
+// through the upward rectangle, as the catalogue keeps its full-screen pictures.
+struct KeptPicture {
+    sf::Texture texture;
+    sf::Sprite sprite;
+};
+
+void keep(KeptPicture& kept, bool opaque, bool bottom_up) {
+    sf::Image image = picture(opaque);
+    if (bottom_up) {
+        image.flipVertically();
+    }
+    ASSERT_TRUE(kept.texture.loadFromImage(image));
+    kept.sprite.setTexture(kept.texture, true);
+    if (bottom_up) {
+        kept.sprite.setTextureRect(upward_rect(kept.texture.getSize()));
+    }
+}
+
 struct DrawCase {
     const char* what;
     bool opaque_picture;
@@ -88,6 +111,7 @@ struct DrawCase {
     sf::Vector2f position;
     sf::Vector2f scale;
     float rotation;
+    bool bottom_up = false;
 };
 
 // Whatever the shortcut taken, the pixels are those of a plain draw, and the texture keeps its smoothing.
@@ -101,41 +125,93 @@ TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
         {"with translucent pixels, at alpha 255, on whole pixels", false, true, 255, {30, 20}, {1, 1}, 0},
         {"with translucent pixels, fading", false, true, 120, {30.5f, 20}, {1, 1}, 0},
         {"opaque, unsmoothed, on whole pixels", true, false, 255, {30, 20}, {1, 1}, 0},
+        {"opaque, partly off the target's corner", true, true, 255, {-20, -30}, {1, 1}, 0},
+        {"opaque, partly off the target's far side", true, true, 255, {170, 100}, {1, 1}, 0},
+        {"kept bottom row first, opaque, on whole pixels", true, true, 255, {30, 20}, {1, 1}, 0, true},
+        {"kept bottom row first, partly off the target", true, true, 255, {150, -10}, {1, 1}, 0, true},
+        {"kept bottom row first, fading", true, true, 200, {30, 20}, {1, 1}, 0, true},
+        {"kept bottom row first, between pixels", true, false, 255, {30.5f, 20}, {1, 1}, 0, true},
+        {"kept bottom row first, with translucent pixels", false, true, 255, {30, 20}, {1, 1}, 0, true},
     };
     for (const DrawCase& c : cases) {
-        sf::Texture texture;
-        ASSERT_TRUE(texture.loadFromImage(picture(c.opaque_picture)));
-        texture.setSmooth(c.smooth);
-        sf::Sprite sprite(texture);
-        sprite.setOrigin(32, 24);
-        sprite.setPosition(c.position + sf::Vector2f(32, 24));
-        sprite.setScale(c.scale);
-        sprite.setRotation(c.rotation);
-        sprite.setColor(sf::Color(255, 255, 255, c.alpha));
+        KeptPicture plain_picture;
+        KeptPicture kept;
+        keep(plain_picture, c.opaque_picture, false);
+        keep(kept, c.opaque_picture, c.bottom_up);
+        for (KeptPicture* p : {&plain_picture, &kept}) {
+            p->texture.setSmooth(c.smooth);
+            p->sprite.setOrigin(32, 24);
+            p->sprite.setPosition(c.position + sf::Vector2f(32, 24));
+            p->sprite.setScale(c.scale);
+            p->sprite.setRotation(c.rotation);
+            p->sprite.setColor(sf::Color(255, 255, 255, c.alpha));
+        }
 
-        const sf::Image plain = render([&] { target.draw(sprite); });
+        const sf::Image plain = render([&] { target.draw(plain_picture.sprite); });
         const sf::Image drawn = render([&] {
-            draw_picture(target, sprite, PictureSource{&texture, c.opaque_picture});
+            draw_picture(target, kept.sprite, PictureSource{&kept.texture, c.opaque_picture, c.bottom_up});
         });
         EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << c.what;
-        EXPECT_EQ(texture.isSmooth(), c.smooth) << c.what;
+        EXPECT_EQ(kept.texture.isSmooth(), c.smooth) << c.what;
     }
 }
 
-// Through a view that scales, texels no longer land one to a pixel, and the picture keeps its filtering.
+// The copy itself, either way the texture is kept: each texel lands on its pixel, the rest of the target is left as
+// it was, and the target draws on as before.
+TEST_F(PictureDrawingRender, CopiesTexelsOntoTheirPixelsEitherWayUp) {
+    const sf::Vector2i corners[] = {{30, 20}, {0, 0}, {-10, 90}, {150, -5}};
+    for (const bool bottom_up : {false, true}) {
+        for (const sf::Vector2i corner : corners) {
+            KeptPicture plain_picture;
+            KeptPicture kept;
+            keep(plain_picture, true, false);
+            keep(kept, true, bottom_up);
+            plain_picture.sprite.setPosition(sf::Vector2f(corner));
+            sf::RenderStates unblended;
+            unblended.blendMode = sf::BlendNone;
+            sf::RectangleShape after_it({20, 20});
+            after_it.setPosition(60, 40);
+            after_it.setFillColor(sf::Color(255, 255, 0, 128));
+
+            const sf::Image plain  = render([&] {
+                target.draw(plain_picture.sprite, unblended);
+                target.draw(after_it);
+            });
+            bool copied            = false;
+            const sf::Image drawn  = render([&] {
+                copied = copy_picture(target, kept.texture, bottom_up, corner);
+                target.draw(after_it);
+            });
+            const std::string what = std::string(bottom_up ? "bottom row first" : "top row first") + " at " +
+                                     std::to_string(corner.x) + ", " + std::to_string(corner.y);
+            EXPECT_TRUE(copied) << what;
+            EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << what;
+        }
+    }
+}
+
+// Through a view that scales, texels no longer land one to a pixel, and the picture keeps its filtering, either way
+// its texture is kept.
 TEST_F(PictureDrawingRender, KeepsFilteringThroughAScalingView) {
-    sf::Texture texture;
-    ASSERT_TRUE(texture.loadFromImage(picture(true)));
-    texture.setSmooth(true);
-    sf::Sprite sprite(texture);
-    sprite.setPosition(30, 20);
-    target.setView(sf::View(sf::FloatRect(0, 0, 100, 60)));
-    EXPECT_FALSE(view_is_pixel_exact(target));
-    const sf::Image plain = render([&] { target.draw(sprite); });
-    const sf::Image drawn = render([&] { draw_picture(target, sprite, PictureSource{&texture, true}); });
-    EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0);
-    target.setView(target.getDefaultView());
-    EXPECT_TRUE(view_is_pixel_exact(target));
+    for (const bool bottom_up : {false, true}) {
+        KeptPicture plain_picture;
+        KeptPicture kept;
+        keep(plain_picture, true, false);
+        keep(kept, true, bottom_up);
+        for (KeptPicture* p : {&plain_picture, &kept}) {
+            p->texture.setSmooth(true);
+            p->sprite.setPosition(30, 20);
+        }
+        target.setView(sf::View(sf::FloatRect(0, 0, 100, 60)));
+        EXPECT_FALSE(view_is_pixel_exact(target));
+        const sf::Image plain = render([&] { target.draw(plain_picture.sprite); });
+        const sf::Image drawn = render([&] {
+            draw_picture(target, kept.sprite, PictureSource{&kept.texture, true, bottom_up});
+        });
+        EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << bottom_up;
+        target.setView(target.getDefaultView());
+        EXPECT_TRUE(view_is_pixel_exact(target));
+    }
 }
 
 }  // namespace
