@@ -2,8 +2,10 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <cstring>
+#include <vector>
 
 #include "common/screen.h"
+#include "sprites/half_row_lower.h"
 #include "sprites/picture_drawing.h"
 
 namespace {
@@ -108,9 +110,12 @@ void set_up_sprite(const PictureRow& row, sf::Texture& texture, bool bottom_up, 
             sprite.setScale(row.scale, row.scale);
             break;
         case Setup::background:
-            // The origin is set before the texture is bound; the colour keeps its opaque white default.
-            sprite.setOrigin(row.origin.x, row.origin.y);
+            // The origin is set before the texture is bound; the colour keeps its opaque white default. The texture
+            // holds the picture as smooth drawing shows it half a row down (see half_row_lower), so the sprite's
+            // origin moves up by that half row, onto whole pixels.
+            sprite.setOrigin(row.origin.x, row.origin.y - 0.5f);
             sprite.setTexture(texture, false);
+            sprite.setTextureRect(upward_rect(texture.getSize()));
             sprite.setPosition(screen_centre_x, screen_centre_y);
             sprite.setScale(row.scale, row.scale);
             break;
@@ -132,9 +137,16 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
             return LoadFailure{row.failure_message, row.pause_ms};
         }
         // A picture the size of the screen is kept bottom row first, as offscreen targets keep their pixels, so
-        // that when it stands opaque on the whole screen it is copied there row for row.
-        const bool bottom_up = row.setup == Setup::ordinary && image.getSize() == sf::Vector2u(show_width, show_height);
-        if (bottom_up) {
+        // that when it stands opaque on the whole screen it is copied there row for row. So is the background,
+        // made once as it is always shown: half a row down.
+        const bool screen_sized = image.getSize() == sf::Vector2u(show_width, show_height);
+        const bool bottom_up    = row.setup == Setup::background || (row.setup == Setup::ordinary && screen_sized);
+        if (row.setup == Setup::background) {
+            const sf::Vector2u size = image.getSize();
+            std::vector<sf::Uint8> lowered(std::size_t{size.x} * size.y * 4);
+            half_row_lower(image.getPixelsPtr(), size.x, size.y, lowered.data());
+            image.create(size.x, size.y, lowered.data());
+        } else if (bottom_up) {
             image.flipVertically();
         }
         if (!texture.loadFromImage(image, sf::IntRect())) {

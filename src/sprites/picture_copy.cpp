@@ -2,6 +2,7 @@
 
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
+#include <algorithm>
 
 namespace {
 
@@ -49,7 +50,41 @@ const FramebufferCalls& framebuffer_calls() {
 
 }  // namespace
 
+std::optional<BlitRectangles> copy_rectangles(sf::Vector2u picture, sf::Vector2u target, sf::Vector2i corner,
+                                              bool bottom_up) {
+    const auto width  = static_cast<int>(picture.x);
+    const auto height = static_cast<int>(picture.y);
+    const auto across = static_cast<int>(target.x);
+    const auto down   = static_cast<int>(target.y);
+    // The visible part, in target pixels, y down.
+    const int left   = std::max(corner.x, 0);
+    const int right  = std::min(corner.x + width, across);
+    const int top    = std::max(corner.y, 0);
+    const int bottom = std::min(corner.y + height, down);
+    if (left >= right || top >= bottom) {
+        return std::nullopt;
+    }
+    // The same part in picture rows, y down, then as the texture keeps them, counted upward.
+    const int first_row = top - corner.y;
+    const int end_row   = bottom - corner.y;
+    BlitRectangles copy{};
+    copy.source_x0 = left - corner.x;
+    copy.source_x1 = right - corner.x;
+    copy.source_y0 = bottom_up ? height - end_row : first_row;
+    copy.source_y1 = bottom_up ? height - first_row : end_row;
+    copy.target_x0 = left;
+    copy.target_x1 = right;
+    // Source row y0 is the lowest of the part kept bottom row first, its highest kept top row first.
+    copy.target_y0 = bottom_up ? down - bottom : down - top;
+    copy.target_y1 = bottom_up ? down - top : down - bottom;
+    return copy;
+}
+
 bool copy_picture(sf::RenderTarget& target, const sf::Texture& texture, bool bottom_up, sf::Vector2i corner) {
+    const std::optional<BlitRectangles> copy = copy_rectangles(texture.getSize(), target.getSize(), corner, bottom_up);
+    if (!copy) {
+        return true;  // nothing of it lands on the target
+    }
     if (!target.setActive(true)) {
         return false;
     }
@@ -67,14 +102,8 @@ bool copy_picture(sf::RenderTarget& target, const sf::Texture& texture, bool bot
     gl.attach(read_framebuffer, colour_attachment_0, GL_TEXTURE_2D, texture.getNativeHandle(), 0);
     const bool readable = gl.status(read_framebuffer) == framebuffer_complete;
     if (readable) {
-        // Framebuffer rows count upward from the bottom; the corner counts downward from the top.
-        const auto width      = static_cast<GLint>(texture.getSize().x);
-        const auto height     = static_cast<GLint>(texture.getSize().y);
-        const GLint top       = static_cast<GLint>(target.getSize().y) - corner.y;
-        const GLint bottom    = top - height;
-        const GLint first_row = bottom_up ? bottom : top;  // where texture row 0 lands
-        const GLint last_row  = bottom_up ? top : bottom;
-        gl.blit(0, 0, width, height, corner.x, first_row, corner.x + width, last_row, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl.blit(copy->source_x0, copy->source_y0, copy->source_x1, copy->source_y1, copy->target_x0, copy->target_y0,
+                copy->target_x1, copy->target_y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     gl.bind(read_framebuffer, static_cast<GLuint>(previous_read));
     gl.remove(1, &reader);

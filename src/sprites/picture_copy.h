@@ -3,6 +3,20 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <optional>
+
+// A copy between framebuffers, as glBlitFramebuffer takes it: the source and destination rectangles as corners
+// (x0, y0) and (x1, y1), rows counted upward from the bottom; a destination with y1 < y0 turns the rows over.
+struct BlitRectangles {
+    int source_x0, source_y0, source_x1, source_y1;
+    int target_x0, target_y0, target_x1, target_y1;
+};
+
+// The part of a picture of `picture` texels, top-left corner at `corner` (pixels, y down), that lands on a target
+// of `target` pixels, as a blit: cut to the target beforehand, since the renderer copies only a blit that lies
+// wholly inside both framebuffers and draws any other. Nothing when no pixel of the picture lands on the target.
+std::optional<BlitRectangles> copy_rectangles(sf::Vector2u picture, sf::Vector2u target, sf::Vector2i corner,
+                                              bool bottom_up);
 
 // Copies every texel of `texture` onto the target, one texel to a pixel, with the picture's top-left corner at
 // `corner` (target pixels, y down): the pixels of an opaque picture drawn white at alpha 255, unblended and

@@ -127,8 +127,8 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
     EXPECT_FALSE(picture_source(pictures, stranger).opaque);
 }
 
-// A picture the size of the screen is kept bottom row first and shown upright through the upward rectangle; any
-// other size, the tall background included, is kept as SFML keeps it.
+// A picture the size of the screen is kept bottom row first and shown upright through the upward rectangle, and
+// so is the background, whatever its size; any other picture is kept as SFML keeps it.
 TEST_F(PictureCatalogueTest, KeepsScreenSizedPicturesBottomRowFirst) {
     struct Case {
         const char* file;
@@ -141,7 +141,7 @@ TEST_F(PictureCatalogueTest, KeepsScreenSizedPicturesBottomRowFirst) {
         {"dance_tree.png", {1920, 1080}, &P::texture_dance_tree, &P::sprite_dance_tree, true},
         {"morse_code.png", {1920, 1080}, &P::texture_morse_code, &P::sprite_morse_code, true},
         {"vortan_19.png", {1920, 1081}, &P::texture_vortan_19, &P::sprite_vortan_19, false},
-        {"1920x2261.png", {1920, 1080}, &P::texture_background1, &P::sprite_background1, false},
+        {"1920x2261.png", {1920, 1081}, &P::texture_background1, &P::sprite_background1, true},
     };
     const sf::Color top(200, 10, 10);
     const sf::Color bottom(10, 10, 200);
@@ -178,6 +178,7 @@ struct SpriteSetUp {
     sf::Color colour;
     sf::Vector2f origin;
     float scale;
+    bool upward = false;  // shows a texture kept bottom row first
 };
 
 TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
@@ -191,15 +192,17 @@ TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
         {&P::sprite_vortan_cow, &P::texture_vortan_cow, {255, 255, 255, 255}, {746, 473}, 2.0f},
         {&P::sprite_amiga500plus, &P::texture_amiga500plus, {255, 255, 255, 200}, {547, 367}, 0.2f},
         {&P::sprite_amiga_ball, &P::texture_amiga_ball, {255, 255, 255, 255}, {746, 473}, 2.0f},
-        // The background keeps the default white and also gets a place and a rotation.
-        {&P::sprite_background1, &P::texture_background1, {255, 255, 255, 255}, {960, 1130.5f}, 5.5f},
+        // The background keeps the default white and also gets a place and a rotation; its origin stands half a row
+        // above 1130.5, as its texture holds the picture half a row down.
+        {&P::sprite_background1, &P::texture_background1, {255, 255, 255, 255}, {960, 1130}, 5.5f, true},
     };
     for (const SpriteSetUp& kind : kinds) {
         const sf::Sprite& sprite   = pictures.*kind.sprite;
         const sf::Texture& texture = pictures.*kind.texture;
         SCOPED_TRACE(testing::Message() << "sprite of the " << texture.getSize().x << "-pixel-wide picture");
         EXPECT_EQ(sprite.getTexture(), &texture);
-        EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(0, 0, texture.getSize().x, texture.getSize().y));
+        const sf::IntRect whole(0, 0, static_cast<int>(texture.getSize().x), static_cast<int>(texture.getSize().y));
+        EXPECT_EQ(sprite.getTextureRect(), kind.upward ? upward_rect(texture.getSize()) : whole);
         EXPECT_EQ(sprite.getColor(), kind.colour);
         EXPECT_EQ(sprite.getOrigin(), kind.origin);
         EXPECT_EQ(sprite.getScale(), sf::Vector2f(kind.scale, kind.scale));
