@@ -2,7 +2,6 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <cstring>
-#include <vector>
 
 #include "common/screen.h"
 #include "sprites/half_row_lower.h"
@@ -142,11 +141,11 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
         const bool screen_sized = image.getSize() == sf::Vector2u(show_width, show_height);
         const bool bottom_up    = row.setup == Setup::background || (row.setup == Setup::ordinary && screen_sized);
         if (row.setup == Setup::background) {
-            const sf::Vector2u size = image.getSize();
-            std::vector<sf::Uint8> lowered(std::size_t{size.x} * size.y * 4);
-            half_row_lower(image.getPixelsPtr(), size.x, size.y, lowered.data());
-            image.create(size.x, size.y, lowered.data());
-        } else if (bottom_up) {
+            // The pixels are rewritten where they lie, through the image's own pixel pointer, so that start-up
+            // needs no second copy of the largest picture.
+            half_row_lower(const_cast<sf::Uint8*>(image.getPixelsPtr()), image.getSize().x, image.getSize().y);
+        }
+        if (bottom_up) {
             image.flipVertically();
         }
         if (!texture.loadFromImage(image, sf::IntRect())) {

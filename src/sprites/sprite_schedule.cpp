@@ -11,7 +11,9 @@ constexpr auto none = std::nullopt;
 constexpr int mid_x = show_width / 2;  // pixels, the screen's centre
 constexpr int mid_y = show_height / 2;
 // A bound of the closing picture: whole seconds that move with the end credits, shifted before conversion.
-constexpr float closing(int seconds) { return static_cast<float>(seconds - end_shift); }
+constexpr float closing(int seconds) {
+    return static_cast<float>(seconds - end_shift);
+}
 
 // clang-format off
 // Each cue: sprite, guard, pre-scale, then start, move_in, fade_in, out_start, move_out, fade_out in

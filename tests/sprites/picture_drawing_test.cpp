@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "sprites/half_row_lower.h"
 #include "sprites/picture_copy.h"
 
 namespace {
@@ -153,6 +155,43 @@ TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
         });
         EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << c.what;
         EXPECT_EQ(kept.texture.isSmooth(), c.smooth) << c.what;
+    }
+}
+
+// The tall background is kept half a row down and drawn on whole pixels; it must give the pixels of the picture
+// drawn smooth half a row off the grid, as the show places it, wherever it stands, partly off the target included.
+TEST_F(PictureDrawingRender, AHalfRowLowerPictureOnWholePixelsDrawsAsTheSmoothPictureHalfARowOff) {
+    const sf::Image original = picture(true);
+    sf::Texture smooth;
+    ASSERT_TRUE(smooth.loadFromImage(original));
+    smooth.setSmooth(true);
+    sf::Sprite off_grid(smooth);
+    off_grid.setOrigin(32, 24.5f);
+
+    std::vector<sf::Uint8> lowered(original.getPixelsPtr(), original.getPixelsPtr() + 64 * 48 * 4);
+    half_row_lower(lowered.data(), 64, 48);
+    sf::Image lowered_image;
+    lowered_image.create(64, 48, lowered.data());
+    lowered_image.flipVertically();
+    sf::Texture kept;
+    ASSERT_TRUE(kept.loadFromImage(lowered_image));
+    kept.setSmooth(true);
+    sf::Sprite on_grid(kept);
+    on_grid.setTextureRect(upward_rect(kept.getSize()));
+    on_grid.setOrigin(32, 24);
+
+    const sf::Vector2f places[] = {{100, 60}, {100, 61}, {40, 10}, {170, 110}, {100, 3}};
+    for (const sf::Uint8 alpha : {sf::Uint8{255}, sf::Uint8{140}}) {
+        for (const sf::Vector2f place : places) {
+            off_grid.setPosition(place);
+            on_grid.setPosition(place);
+            off_grid.setColor(sf::Color(255, 255, 255, alpha));
+            on_grid.setColor(sf::Color(255, 255, 255, alpha));
+            const sf::Image plain = render([&] { target.draw(off_grid); });
+            const sf::Image drawn = render([&] { draw_picture(target, on_grid, PictureSource{&kept, true, true}); });
+            EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0)
+                << "at " << place.x << ", " << place.y << ", alpha " << int{alpha};
+        }
     }
 }
 
