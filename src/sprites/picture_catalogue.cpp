@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/screen.h"
-#include "sprites/half_row_lower.h"
 #include "sprites/picture_drawing.h"
+#include "sprites/picture_rows.h"
 
 namespace {
 
@@ -140,13 +140,14 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
         // made once as it is always shown: half a row down.
         const bool screen_sized = image.getSize() == sf::Vector2u(show_width, show_height);
         const bool bottom_up    = row.setup == Setup::background || (row.setup == Setup::ordinary && screen_sized);
+        // The pixels are rewritten where they lie, through the image's own pixel pointer, so that start-up needs
+        // no second copy of the largest picture.
+        auto* const pixels = const_cast<sf::Uint8*>(image.getPixelsPtr());
         if (row.setup == Setup::background) {
-            // The pixels are rewritten where they lie, through the image's own pixel pointer, so that start-up
-            // needs no second copy of the largest picture.
-            half_row_lower(const_cast<sf::Uint8*>(image.getPixelsPtr()), image.getSize().x, image.getSize().y);
+            half_row_lower(pixels, image.getSize().x, image.getSize().y);
         }
         if (bottom_up) {
-            image.flipVertically();
+            turn_rows_over(pixels, image.getSize().x, image.getSize().y);
         }
         if (!texture.loadFromImage(image, sf::IntRect())) {
             return LoadFailure{row.failure_message, row.pause_ms};

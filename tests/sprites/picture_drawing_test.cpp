@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sprites/half_row_lower.h"
+#include "sprites/picture_rows.h"
 #include "sprites/picture_copy.h"
 
 namespace {

@@ -10,3 +10,7 @@
 // Rewrites `height` rows of `width` RGBA pixels in place, top row first: row k becomes the mix of rows k and k + 1,
 // the last row mixed with itself.
 void half_row_lower(std::uint8_t* pixels, unsigned width, unsigned height);
+
+// Turns `height` rows of `width` RGBA pixels over in place, the bottom row first; a row at a time, through one row's
+// room.
+void turn_rows_over(std::uint8_t* pixels, unsigned width, unsigned height);

@@ -1,4 +1,4 @@
-#include "sprites/half_row_lower.h"
+#include "sprites/picture_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,24 @@ TEST(HalfRowLower, LeavesAOneRowPictureAsItIs) {
     std::vector<std::uint8_t> pixels        = one_row;
     half_row_lower(pixels.data(), 2, 1);
     EXPECT_EQ(pixels, one_row);
+}
+
+// Odd and even counts of rows, and a lone row, which stays as it is.
+TEST(TurnRowsOver, PutsTheBottomRowFirst) {
+    for (const unsigned height : {1U, 2U, 3U, 4U}) {
+        std::vector<std::uint8_t> pixels;
+        for (unsigned row = 0; row < height; ++row) {
+            pixels.insert(pixels.end(),
+                          {static_cast<std::uint8_t>(row), 1, 2, 3, static_cast<std::uint8_t>(row + 100), 5, 6, 7});
+        }
+        std::vector<std::uint8_t> expected;
+        for (unsigned row = height; row-- > 0;) {
+            expected.insert(expected.end(),
+                            {static_cast<std::uint8_t>(row), 1, 2, 3, static_cast<std::uint8_t>(row + 100), 5, 6, 7});
+        }
+        turn_rows_over(pixels.data(), 2, height);
+        EXPECT_EQ(pixels, expected) << height << " rows";
+    }
 }
 
 }  // namespace
