@@ -2,7 +2,10 @@
 // from filez/ in the working folder (run it from the repository root, under a display such as Xvfb). Writes
 // Markdown tables to standard output.
 //
-//   show_frames_bench [--every K] [--from S] [--to S]
+//   show_frames_bench [--every K] [--from S] [--to S] [--window]
+//
+// With --window the frames are drawn into a borderless 1920 x 1080 window and shown, as the live show draws and
+// shows them, presenting included.
 //
 // Two passes over the same frames, each from a freshly loaded show:
 // - The show's own work: every block runs against a detached target, a render target that refuses to become
@@ -17,6 +20,7 @@
 //   threads) per frame.
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Context.hpp>
 #include <algorithm>
 #include <chrono>
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -133,14 +138,10 @@ void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
     }
 }
 
-void drawn_pass(std::vector<FrameCost>& costs) {
+// The frames as drawn into `target`, which `present` shows: a render texture, or a window as the live show draws.
+void drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, const std::function<void()>& present) {
     std::unique_ptr<LoadedShow> show = load();
-    sf::RenderTexture target;
-    if (!target.create(1920, 1080)) {
-        std::cerr << "show_frames_bench: cannot create a 1920x1080 render texture" << std::endl;
-        std::exit(1);
-    }
-    const auto finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
+    const auto finish                = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     target.setActive(true);
     const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
     std::printf("Renderer: %s.\n\n", reinterpret_cast<const char*>(get_string(gl_renderer)));
@@ -163,7 +164,7 @@ void drawn_pass(std::vector<FrameCost>& costs) {
             cost.wall[b]     = now - mark;
             mark             = now;
         }
-        target.display();
+        present();
         target.setActive(true);
         finish();
         const double end = wall_ms();
@@ -318,9 +319,10 @@ void print_seconds(const std::vector<FrameCost>& costs) {
 int main(int argc, char** argv) {
     CLI::App app("Time every k-th frame of the show, offscreen, block by block", "show_frames_bench");
     set_up_command_line(app);
-    int every   = 1;
-    double from = 0;
-    double to   = show_end_time;
+    int every      = 1;
+    double from    = 0;
+    double to      = show_end_time;
+    bool in_window = false;
     take_whole_number(app.add_option("--every", every, "Measure every k-th frame of a 60 fps run"), 1,
                       static_cast<int>(show_end_time) * fps)
         ->type_name("K")
@@ -328,6 +330,8 @@ int main(int argc, char** argv) {
     take_seconds(app.add_option("--from", from, "Show time of the first frame"), 0, show_end_time)
         ->capture_default_str();
     take_seconds(app.add_option("--to", to, "Show time of the last frame"), 0, show_end_time)->capture_default_str();
+    app.add_flag("--window", in_window,
+                 "Draw the frames into a window and show each, as the live show does, instead of offscreen");
     app.callback([&] {
         if (to < from) {
             throw CLI::ValidationError("--to", "must not come before --from");
@@ -348,7 +352,19 @@ int main(int argc, char** argv) {
     for (int run = 0; run < own_work_runs; ++run) {
         own_work_pass(costs, run == 0);
     }
-    drawn_pass(costs);
+    if (in_window) {
+        // A borderless window of the show's size, shown as the live show shows its frames.
+        sf::RenderWindow window(sf::VideoMode(1920, 1080), "show_frames_bench", sf::Style::None);
+        window.setVerticalSyncEnabled(false);
+        drawn_pass(costs, window, [&] { window.display(); });
+    } else {
+        sf::RenderTexture texture;
+        if (!texture.create(1920, 1080)) {
+            std::cerr << "show_frames_bench: cannot create a 1920x1080 render texture" << std::endl;
+            return 1;
+        }
+        drawn_pass(costs, texture, [&] { texture.display(); });
+    }
     print_summary(costs, every);
     print_blocks(costs);
     print_seconds(costs);

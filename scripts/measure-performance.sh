@@ -4,8 +4,9 @@
 #   scripts/measure-performance.sh [EVERY]
 #
 # Builds with the benchmarks on (into build/), then runs them under a virtual 1920x1080 display with OpenAL's
-# null driver: every EVERY-th frame of the show (default 1, every frame), five start-ups and one whole run.
-# Takes about six minutes. Run it when the machine is otherwise quiet; the load averages go into the file.
+# null driver: every EVERY-th frame of the show (default 1, every frame), five start-ups and one whole run, and
+# captures the whole show to video with the capture tool's own settings. Takes about ten minutes. Run it when the
+# machine is otherwise quiet; the load averages go into the file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 every=${1:-1}
@@ -21,6 +22,7 @@ export ALSOFT_DRIVERS=null
 display=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 "${display[@]}" build/bench/show_frames_bench --every "$every" >"$work/frames.md" 2>/dev/null
 "${display[@]}" build/bench/show_run_bench build/ignite --starts 5 --whole-run >"$work/run.md" 2>/dev/null
+"${display[@]}" build/tools/capture/ignite-capture video --out "$work/show.mp4" >/dev/null 2>"$work/capture.log"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -1)
@@ -36,8 +38,14 @@ own_worst=$(row "show's own CPU (ms)" "$work/frames.md" | field 5)
 over=$(sed -n 's/^Frames over 16.7 ms: \(.*\)\.$/\1/p' "$work/frames.md")
 startup=$(row "**total**" "$work/run.md" | field 3)
 peak=$(sed -n 's/.*peak resident memory \([0-9.]*\) MB.*/\1/p' "$work/run.md")
+# The capture tool's closing line: "... N frames (S s of show) in E s, Xx real time; per frame: ...".
+capture_line=$(grep -F "ignite-capture: wrote" "$work/capture.log" | tail -1)
+capture_speed=$(sed -n 's/.* \([0-9.]*\)x real time.*/\1/p' <<<"$capture_line")
+capture_seconds=$(sed -n 's/.*(\([0-9.]*\) s of show).*/\1/p' <<<"$capture_line")
+capture_kb=$(awk -v bytes="$(stat -c %s "$work/show.mp4")" -v s="$capture_seconds" 'BEGIN { printf "%.0f", bytes / 1024 / s }')
 
 verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 < b + 0) ? "met" : "**not met**" }'; }
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 >= b + 0) ? "met" : "**not met**" }'; }
 
 {
     echo "# Performance"
@@ -57,6 +65,7 @@ verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 < b + 0) ? "met" : "**
     echo "| the show's own CPU work per frame, worst frame, under 0.5 ms | $own_worst ms | $(verdict "$own_worst" 0.5) |"
     echo "| start-up to the first frame under 400 ms | $startup ms (median of 5) | $(verdict "$startup" 400) |"
     echo "| peak resident memory under 250 MB | $peak MB | $(verdict "$peak" 250) |"
+    echo "| whole-show capture to video at 1x real time or better | ${capture_speed}x real time, $capture_kb KB per second of show | $(at_least "$capture_speed" 1) |"
     echo
     echo "## How it is measured"
     echo
@@ -76,6 +85,9 @@ verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 < b + 0) ? "met" : "**
     echo "- Memory: the real program plays once from start to end; its peak resident set is the kernel's figure for it"
     echo "  after it exits. The model store's share in use is counted in entries against capacity and in pages"
     echo "  resident against pages allocated (mincore)."
+    echo "- Capture: \`ignite-capture video\` renders the whole show at 60 fps and encodes it with its own settings"
+    echo "  (H.264, x264's veryfast preset, CRF 20, with the sound); its closing line gives the speed and where a frame's"
+    echo "  time went, and the file's size is divided by the seconds of show."
     echo
     echo "## Frames"
     echo
@@ -83,6 +95,12 @@ verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 < b + 0) ? "met" : "**
     echo "## Start-up, memory and the model store"
     echo
     cat "$work/run.md"
+    echo "## Capture"
+    echo
+    echo "$capture_line"
+    echo
+    echo "File: $(stat -c %s "$work/show.mp4") bytes, $capture_kb KB per second of show."
+    echo
     echo "What was changed for speed, what each change gained, and why some budgets are still missed: see"
     echo "[performance-changes.md](performance-changes.md)."
 } >"$out"

@@ -1,5 +1,6 @@
 #include "sprites/picture_drawing.h"
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <cmath>
 
 #include "sprites/picture_copy.h"
@@ -14,6 +15,14 @@ bool whole(float value) {
 bool shows_whole_texture(const sf::Sprite& sprite, const sf::Texture& texture, bool bottom_up) {
     const sf::IntRect whole_texture(sf::Vector2i(), sf::Vector2i(texture.getSize()));
     return sprite.getTextureRect() == (bottom_up ? upward_rect(texture.getSize()) : whole_texture);
+}
+
+// The renderer copies a blit as plain memory only into an offscreen target, whose rows are kept as the pictures'
+// are. Into a window it draws the blit with shaders of its own, compiled at the first copy (about 50 ms on the
+// software renderer, a dropped frame in the middle of the show) and little cheaper than drawing the picture
+// unblended (5.5 against 6.9 ms for the whole screen), so a window gets its pictures drawn.
+bool copies_as_memory(const sf::RenderTarget& target) {
+    return dynamic_cast<const sf::RenderTexture*>(&target) != nullptr;
 }
 
 }  // namespace
@@ -47,7 +56,7 @@ void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const Pict
     const bool on_whole_pixels =
         lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(), sprite.getRotation()) &&
         view_is_pixel_exact(target);
-    if (source.opaque && sprite.getColor() == sf::Color::White && on_whole_pixels &&
+    if (source.opaque && sprite.getColor() == sf::Color::White && on_whole_pixels && copies_as_memory(target) &&
         shows_whole_texture(sprite, *texture, source.bottom_up)) {
         const sf::Vector2f corner = sprite.getPosition() - sprite.getOrigin();
         if (copy_picture(target, *texture, source.bottom_up, sf::Vector2i(corner))) {
