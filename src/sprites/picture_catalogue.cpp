@@ -152,8 +152,7 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
         if (!texture.loadFromImage(image, sf::IntRect())) {
             return LoadFailure{row.failure_message, row.pause_ms};
         }
-        pictures.opaque[r]    = fully_opaque(image);
-        pictures.bottom_up[r] = bottom_up;
+        pictures.opaque[r] = fully_opaque(image);
         texture.setSmooth(row.smooth);
         set_up_sprite(row, texture, bottom_up, pictures.*row.sprite);
     }
@@ -163,7 +162,7 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite) {
     for (std::size_t r = 0; r < picture_count; ++r) {
         if (&(pictures.*catalogue_rows[r].sprite) == &sprite) {
-            return PictureSource{&(pictures.*catalogue_rows[r].texture), pictures.opaque[r], pictures.bottom_up[r]};
+            return PictureSource{&(pictures.*catalogue_rows[r].texture), pictures.opaque[r]};
         }
     }
     return PictureSource{nullptr, false};

@@ -74,8 +74,7 @@ struct PictureCatalogue {
     sf::Texture texture_spectrum;
     sf::Sprite sprite_spectrum;
 
-    std::array<bool, picture_count> opaque{};     // by catalogue row: every pixel of the picture is fully opaque
-    std::array<bool, picture_count> bottom_up{};  // by catalogue row: the texture keeps the bottom row first
+    std::array<bool, picture_count> opaque{};  // by catalogue row: every pixel of the picture is fully opaque
 };
 
 // A picture as the drawing sees it: the catalogue's texture behind a sprite, and whether that texture is opaque
@@ -83,8 +82,6 @@ struct PictureCatalogue {
 struct PictureSource {
     sf::Texture* texture;  // null for a sprite that is not one of the catalogue's
     bool opaque;
-    bool bottom_up = false;  // the texture keeps the picture's bottom row first; its sprite shows it through
-                             // upward_rect
 };
 
 // The source of one of the catalogue's sprites.

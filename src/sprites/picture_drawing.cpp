@@ -11,10 +11,17 @@ bool whole(float value) {
     return std::floor(value) == value;
 }
 
-// Whether the sprite shows its whole texture the right way up, as the texture is kept.
-bool shows_whole_texture(const sf::Sprite& sprite, const sf::Texture& texture, bool bottom_up) {
-    const sf::IntRect whole_texture(sf::Vector2i(), sf::Vector2i(texture.getSize()));
-    return sprite.getTextureRect() == (bottom_up ? upward_rect(texture.getSize()) : whole_texture);
+// How a sprite shows the whole of its texture, if it does: downward (row 0 at the top, as SFML shows a texture) or
+// upward, through upward_rect (row 0 at the bottom). A copy of the texture with its rows in that order has the
+// pixels of the sprite's draw.
+enum class WholeTexture { no, downward, upward };
+
+WholeTexture shows_whole_texture(const sf::Sprite& sprite, const sf::Texture& texture) {
+    const sf::IntRect rect = sprite.getTextureRect();
+    if (rect == sf::IntRect(sf::Vector2i(), sf::Vector2i(texture.getSize()))) {
+        return WholeTexture::downward;
+    }
+    return rect == upward_rect(texture.getSize()) ? WholeTexture::upward : WholeTexture::no;
 }
 
 // The renderer copies a blit as plain memory only into an offscreen target, whose rows are kept as the pictures'
@@ -56,10 +63,11 @@ void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const Pict
     const bool on_whole_pixels =
         lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(), sprite.getRotation()) &&
         view_is_pixel_exact(target);
+    const WholeTexture whole = shows_whole_texture(sprite, *texture);
     if (source.opaque && sprite.getColor() == sf::Color::White && on_whole_pixels && copies_as_memory(target) &&
-        shows_whole_texture(sprite, *texture, source.bottom_up)) {
+        whole != WholeTexture::no) {
         const sf::Vector2f corner = sprite.getPosition() - sprite.getOrigin();
-        if (copy_picture(target, *texture, source.bottom_up, sf::Vector2i(corner))) {
+        if (copy_picture(target, *texture, whole == WholeTexture::upward, sf::Vector2i(corner))) {
             return;
         }
     }

@@ -20,8 +20,8 @@ bool view_is_pixel_exact(const sf::RenderTarget& target);
 // Draws a picture's sprite as it stands, with the pixels of a plain draw (alpha blending, the texture's own
 // filtering), sparing the software renderer the work that cannot change them:
 // - an opaque picture at alpha 255 covers what lies under it whatever blending does, so it is not blended;
-// - such a picture, white and on whole pixels, showing its whole texture, is copied onto an offscreen target texel
-//   for pixel (see copy_picture), drawn only if the renderer cannot copy it;
+// - such a picture, white and on whole pixels, showing its whole texture downward or through upward_rect, is copied
+//   onto an offscreen target texel for pixel (see copy_picture), drawn only if the renderer cannot copy it;
 // - a smooth picture that lands on whole pixels is sampled unfiltered for the draw, its texture's smoothing set
 //   back right after.
 void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const PictureSource& source);

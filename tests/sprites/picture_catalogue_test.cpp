@@ -155,8 +155,6 @@ TEST_F(PictureCatalogueTest, KeepsScreenSizedPicturesBottomRowFirst) {
     }
     ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     for (const Case& c : cases) {
-        const PictureSource source = picture_source(pictures, pictures.*c.sprite);
-        EXPECT_EQ(source.bottom_up, c.bottom_up) << c.file;
         const sf::Image kept = (pictures.*c.texture).copyToImage();
         EXPECT_EQ(kept.getPixel(0, 0), c.bottom_up ? bottom : top) << c.file;
         const sf::IntRect whole(0, 0, static_cast<int>(c.size.x), static_cast<int>(c.size.y));

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sprites/picture_rows.h"
 #include "sprites/picture_copy.h"
+#include "sprites/picture_rows.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
 
         const sf::Image plain = render([&] { target.draw(plain_picture.sprite); });
         const sf::Image drawn = render([&] {
-            draw_picture(target, kept.sprite, PictureSource{&kept.texture, c.opaque_picture, c.bottom_up});
+            draw_picture(target, kept.sprite, PictureSource{&kept.texture, c.opaque_picture});
         });
         EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << c.what;
         EXPECT_EQ(kept.texture.isSmooth(), c.smooth) << c.what;
@@ -188,7 +188,7 @@ TEST_F(PictureDrawingRender, AHalfRowLowerPictureOnWholePixelsDrawsAsTheSmoothPi
             off_grid.setColor(sf::Color(255, 255, 255, alpha));
             on_grid.setColor(sf::Color(255, 255, 255, alpha));
             const sf::Image plain = render([&] { target.draw(off_grid); });
-            const sf::Image drawn = render([&] { draw_picture(target, on_grid, PictureSource{&kept, true, true}); });
+            const sf::Image drawn = render([&] { draw_picture(target, on_grid, PictureSource{&kept, true}); });
             EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0)
                 << "at " << place.x << ", " << place.y << ", alpha " << int{alpha};
         }
@@ -244,9 +244,7 @@ TEST_F(PictureDrawingRender, KeepsFilteringThroughAScalingView) {
         target.setView(sf::View(sf::FloatRect(0, 0, 100, 60)));
         EXPECT_FALSE(view_is_pixel_exact(target));
         const sf::Image plain = render([&] { target.draw(plain_picture.sprite); });
-        const sf::Image drawn = render([&] {
-            draw_picture(target, kept.sprite, PictureSource{&kept.texture, true, bottom_up});
-        });
+        const sf::Image drawn = render([&] { draw_picture(target, kept.sprite, PictureSource{&kept.texture, true}); });
         EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << bottom_up;
         target.setView(target.getDefaultView());
         EXPECT_TRUE(view_is_pixel_exact(target));
