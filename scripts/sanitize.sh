@@ -20,7 +20,11 @@ scripts/build.sh build-asan -DIGNITE_WERROR=ON -DIGNITE_BENCH=OFF -DCMAKE_CXX_FL
 
 export ALSOFT_DRIVERS=null
 # The preloaded library comes before the sanitizer's runtime in the load order, which is harmless here.
-export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:halt_on_error=1:strict_string_checks=1"
+# GCC 12's runtime sizes a dynamic TLS block that starts 16 bytes into a page from a header glibc no longer
+# writes there, so now and then (the GL driver's blocks, about one unit-test run in three) the leak check reads
+# a range such as 0xbd1-0x1800001cd3 and dies with "Tracer caught signal 11". Without the __tls_get_addr hook
+# the check still finds those blocks: they are heap blocks reached from each thread's descriptor.
+export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:halt_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 screen=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" env "LD_PRELOAD=$root/build-asan/tests/support/libkeep_libraries_loaded.so")
 reports='ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior)Sanitizer'
