@@ -11,7 +11,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
     export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}  # the video gets its sound from the files, not a device
     mkdir -p out
     echo "No display here: rendering the show to out/ignite.mp4 instead of playing it live."
-    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/tools/capture/ignite-capture video --out out/ignite.mp4
+    scripts/virtual-display.sh build/tools/capture/ignite-capture video --out out/ignite.mp4
     echo "The show is in $root/out/ignite.mp4"
     exit 0
 fi

@@ -6,11 +6,8 @@ root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 scripts/install-deps.sh
 scripts/build.sh build-test -DIGNITE_WERROR=ON
-# No sound card is assumed: OpenAL Soft mixes into nothing, in real time. The virtual display keeps running as
-# it is when its last client goes (-noreset): by default it resets then, and a test that connects during a
-# reset is refused, which made SFML abort a test now and then (about 1 connection in 17, tried in a loop).
+# No sound card is assumed: OpenAL Soft mixes into nothing, in real time.
 export ALSOFT_DRIVERS=null
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-    ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"
+scripts/virtual-display.sh ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"
 scripts/tidy.sh build-test
 scripts/sanitize.sh

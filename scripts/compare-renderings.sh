@@ -7,7 +7,7 @@
 #
 # renders every EVERY-th second of the show (default 1: 172 frames, one in every block of the script) with
 # both, and prints the comparison's report. Status 1 if any frame breaks the rule. Needs a display (or run it
-# under xvfb-run).
+# under scripts/virtual-display.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if (($# < 2)); then

@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 cd "$root"
 export ALSOFT_DRIVERS=null
-display=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
+display=(scripts/virtual-display.sh)
 "${display[@]}" build/bench/show_frames_bench --every "$every" >"$work/frames.md" 2>/dev/null
 "${display[@]}" build/bench/show_run_bench build/ignite --starts 5 --whole-run >"$work/run.md" 2>/dev/null
 "${display[@]}" build/tools/capture/ignite-capture video --out "$work/show.mp4" >/dev/null 2>"$work/capture.log"

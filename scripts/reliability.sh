@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build-test}
 cd "$root"
 cmake --build "$dir" --target broken-asset-table -j "$(nproc)" >/dev/null
-table=$(ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$dir/tests/support/broken-asset-table")
+table=$(ALSOFT_DRIVERS=null scripts/virtual-display.sh "$dir/tests/support/broken-asset-table")
 page=docs/reliability.md
 /usr/bin/python3 - "$page" "$table" <<'PY'
 import sys

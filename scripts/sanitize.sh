@@ -26,7 +26,7 @@ export ALSOFT_DRIVERS=null
 # the check still finds those blocks: they are heap blocks reached from each thread's descriptor.
 export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:halt_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-screen=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" env "LD_PRELOAD=$root/build-asan/tests/support/libkeep_libraries_loaded.so")
+screen=(scripts/virtual-display.sh env "LD_PRELOAD=$root/build-asan/tests/support/libkeep_libraries_loaded.so")
 reports='ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior)Sanitizer'
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -48,9 +48,8 @@ check "dependencies come from the libraries" grep -q 'libsfml-graphics2.5' <(dpk
 elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT
 export ALSOFT_DRIVERS=null
-(cd "$elsewhere" && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ignite-capture frame --at 30 --out installed.png)
-(cd "$root" && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-    build-package/tools/capture/ignite-capture frame --at 30 --out "$elsewhere/built.png")
+(cd "$elsewhere" && "$root/scripts/virtual-display.sh" ignite-capture frame --at 30 --out installed.png)
+(cd "$root" && scripts/virtual-display.sh build-package/tools/capture/ignite-capture frame --at 30 --out "$elsewhere/built.png")
 check "the installed capture draws the build tree's pixels" \
     /usr/bin/python3 -c 'import sys; from PIL import Image; a, b = (Image.open(p).convert("RGBA") for p in sys.argv[1:]);
 sys.exit(a.size != b.size or a.tobytes() != b.tobytes())' "$elsewhere/installed.png" "$elsewhere/built.png"
@@ -58,7 +57,7 @@ sys.exit(a.size != b.size or a.tobytes() != b.tobytes())' "$elsewhere/installed.
 no_display=$(cd "$elsewhere" && env -u DISPLAY ignite || true)
 check "the installed show says when there is no display" test "$no_display" = "NO DISPLAY: DISPLAY is not set"
 status=0
-(cd "$elsewhere" && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" timeout -s INT 6 ignite) >"$elsewhere/out" || status=$?
+(cd "$elsewhere" && "$root/scripts/virtual-display.sh" timeout -s INT 6 ignite) >"$elsewhere/out" || status=$?
 check "the installed show plays from anywhere until stopped" test "$status" -eq 124 -a ! -s "$elsewhere/out"
 
 apt-get remove -y -q --purge ignite >/dev/null

@@ -8,7 +8,7 @@
 //
 // To retake the digests, after a change that is meant to alter the picture or to record them on another
 // renderer: run the test with IGNITE_PRINT_FRAME_DIGESTS=1, under the same display as the other tests, e.g.
-//   IGNITE_PRINT_FRAME_DIGESTS=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/shell/frame_digest_tests
+//   IGNITE_PRINT_FRAME_DIGESTS=1 scripts/virtual-display.sh build/tests/shell/frame_digest_tests
 // It prints the table of the frames it drew, to paste over `expected_frames` below.
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@ cmake --build "$dir" --target object-sheet -j "$(nproc)" >/dev/null
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 sheet=("$dir/tools/models/object-sheet" --out docs/objects.png)
 if [[ -z "${DISPLAY:-}" ]]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${sheet[@]}"
+    scripts/virtual-display.sh "${sheet[@]}"
 else
     "${sheet[@]}"
 fi
