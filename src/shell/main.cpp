@@ -8,6 +8,7 @@
 
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/huge_heap_pages.h"
 #include "shell/screen_fit.h"
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
@@ -60,7 +61,8 @@ int play_show() {
 
 }  // namespace
 
-int main() {
+int main(int /*argc*/, char** argv) {
+    restart_with_huge_heap_pages(argv);
     mark_startup_step("main");
     catch_stop_signals();
     const int status = play_show();

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -192,6 +194,67 @@ TEST(FrameLoop, StopSignalsEndTheShowPromptlyByTheSameSignal) {
         EXPECT_EQ(result.out, "");
         EXPECT_LT(monotonic_seconds() - sent, 3.0);
         EXPECT_GT(wait_for_trace_step(trace, "released", 0), 0) << "ended without releasing what it made";
+    }
+}
+
+// The value of `name` in a running program's environment; nothing when it is not set there.
+std::optional<std::string> environment_value(pid_t pid, const std::string& name) {
+    std::ifstream environ("/proc/" + std::to_string(pid) + "/environ");
+    std::string entry;
+    while (std::getline(environ, entry, '\0')) {
+        if (entry.compare(0, name.size() + 1, name + "=") == 0) {
+            return entry.substr(name.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+// kB of a running program's memory held in transparent huge pages.
+long huge_page_kb(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.rfind("AnonHugePages:", 0) == 0) {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return 0;
+}
+
+// Whether the kernel gives huge pages to the memory that asks for them and to no other.
+bool huge_pages_on_request() {
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(mode, modes);
+    return modes.find("[madvise]") != std::string::npos;
+}
+
+// The show starts itself again, in the process it was started as, with huge heap pages asked of the C library,
+// unless it was given a setting of them, which it keeps.
+TEST(StartUp, RunsWithHugeHeapPagesUnlessGivenASettingOfThem) {
+    struct Case {
+        std::string given;  // GLIBC_TUNABLES as the show is started with it; "" for unset
+        std::string running_with;
+        bool huge_pages;
+    };
+    for (const Case& c :
+         {Case{"", "glibc.malloc.hugetlb=1", true}, Case{"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0", false}}) {
+        SCOPED_TRACE("GLIBC_TUNABLES=" + c.given);
+        ScratchShow show;
+        const std::string trace = show.dir() + "/trace";
+        ChildProcess child({show.own_program()}, show.dir(),
+                           {"IGNITE_STARTUP_TRACE=" + trace, "GLIBC_TUNABLES=" + c.given});
+        ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
+        EXPECT_EQ(environment_value(child.pid(), "GLIBC_TUNABLES"), c.running_with);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own allocator takes the place of the C library's heap
+        if (huge_pages_on_request()) {
+            EXPECT_EQ(huge_page_kb(child.pid()) > 0, c.huge_pages);
+        }
+#endif
+        kill(child.pid(), SIGTERM);
+        const ProgramResult result = child.wait(30);
+        EXPECT_EQ(result.end_signal, SIGTERM);
+        EXPECT_EQ(result.out, "");
     }
 }
 

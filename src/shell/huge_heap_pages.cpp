@@ -1,0 +1,55 @@
+#include "shell/huge_heap_pages.h"
+
+#include <sys/auxv.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view huge_pages_tunable = "glibc.malloc.hugetlb";
+
+}  // namespace
+
+std::optional<std::string> tunables_with_huge_heap_pages(const char* current) {
+    const std::string_view tunables = current == nullptr ? std::string_view() : std::string_view(current);
+    // name=value entries, separated by colons
+    std::size_t start = 0;
+    while (start < tunables.size()) {
+        std::size_t end = tunables.find(':', start);
+        if (end == std::string_view::npos) {
+            end = tunables.size();
+        }
+        const std::string_view entry = tunables.substr(start, end - start);
+        if (entry.substr(0, entry.find('=')) == huge_pages_tunable) {
+            return std::nullopt;
+        }
+        start = end + 1;
+    }
+    std::string value(tunables);
+    if (!value.empty()) {
+        value += ':';
+    }
+    value += huge_pages_tunable;
+    value += "=1";
+    return value;
+}
+
+void restart_with_huge_heap_pages(char** argv) {
+    const char* const current               = std::getenv("GLIBC_TUNABLES");
+    const std::optional<std::string> wanted = tunables_with_huge_heap_pages(current);
+    if (!wanted || getauxval(AT_SECURE) != 0) {
+        return;
+    }
+    const std::optional<std::string> before = current == nullptr ? std::nullopt : std::optional<std::string>(current);
+    if (setenv("GLIBC_TUNABLES", wanted->c_str(), 1) != 0) {
+        return;
+    }
+    execv("/proc/self/exe", argv);
+    if (before) {
+        setenv("GLIBC_TUNABLES", before->c_str(), 1);
+    } else {
+        unsetenv("GLIBC_TUNABLES");
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Loading the pictures writes some 200 MB into fresh heap pages, and on a virtual machine each 4 KB page costs
+// the kernel about 10 us the first time it is touched. When its tunable glibc.malloc.hugetlb is 1, the C library
+// asks the kernel for 2 MB pages for its heap, which transparent huge pages in madvise mode grant; on such a
+// machine that takes the pictures step from about 550 to about 180 ms. Tunables are read only when a program starts, so
+// the show starts itself once more with the tunable set, in the same process.
+
+// The GLIBC_TUNABLES value to run with: `current` (null when the variable is unset) with glibc.malloc.hugetlb=1
+// added, or nothing when `current` already sets glibc.malloc.hugetlb, to whatever value: that is the user's choice
+// (glibc.malloc.hugetlb=0 keeps the show from restarting itself, for instance under valgrind).
+std::optional<std::string> tunables_with_huge_heap_pages(const char* current);
+
+// Replaces the running program with itself, started anew with the tunable added to GLIBC_TUNABLES; returns
+// only when that is not done: the tunable is already set, the program runs with raised privileges (where the C
+// library ignores the variable), or the program could not be started again, in which case the environment is left
+// as it was and the show goes on with ordinary pages. Call it first thing in main, before anything is set up.
+void restart_with_huge_heap_pages(char** argv);
