@@ -46,6 +46,12 @@ void restart_with_huge_heap_pages(char** argv) {
     if (setenv("GLIBC_TUNABLES", wanted->c_str(), 1) != 0) {
         return;
     }
+    // By the name it was started by, which the kernel gives the process again as its own (ps and pkill go by
+    // that), or failing that by the kernel's link to it.
+    const auto* const started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (started_as != nullptr) {
+        execv(started_as, argv);
+    }
     execv("/proc/self/exe", argv);
     if (before) {
         setenv("GLIBC_TUNABLES", before->c_str(), 1);

@@ -209,6 +209,14 @@ std::optional<std::string> environment_value(pid_t pid, const std::string& name)
     return std::nullopt;
 }
 
+// The name the kernel knows a running program by: the file it was started from, cut to 15 characters.
+std::string process_name(pid_t pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
 // kB of a running program's memory held in transparent huge pages.
 long huge_page_kb(pid_t pid) {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
@@ -246,6 +254,7 @@ TEST(StartUp, RunsWithHugeHeapPagesUnlessGivenASettingOfThem) {
                            {"IGNITE_STARTUP_TRACE=" + trace, "GLIBC_TUNABLES=" + c.given});
         ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
         EXPECT_EQ(environment_value(child.pid(), "GLIBC_TUNABLES"), c.running_with);
+        EXPECT_EQ(process_name(child.pid()), show.own_program_name().substr(0, 15)) << "as ps and pkill know it";
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own allocator takes the place of the C library's heap
         if (huge_pages_on_request()) {
             EXPECT_EQ(huge_page_kb(child.pid()) > 0, c.huge_pages);
