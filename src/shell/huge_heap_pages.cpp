@@ -47,8 +47,9 @@ void restart_with_huge_heap_pages(char** argv) {
         return;
     }
     // By the name it was started by, which the kernel gives the process again as its own (ps and pkill go by
-    // that), or failing that by the kernel's link to it.
-    const auto* const started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    // that), or failing that by the kernel's link to it. The auxiliary vector holds the name's address as a number.
+    const auto* const started_as =
+        reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
     if (started_as != nullptr) {
         execv(started_as, argv);
     }
