@@ -237,6 +237,12 @@ bool huge_pages_on_request() {
     return modes.find("[madvise]") != std::string::npos;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool glibc_heap = false;  // the sanitizer's own allocator takes the place of the C library's heap
+#else
+constexpr bool glibc_heap = true;
+#endif
+
 // The show starts itself again, in the process it was started as, with huge heap pages asked of the C library,
 // unless it was given a setting of them, which it keeps.
 TEST(StartUp, RunsWithHugeHeapPagesUnlessGivenASettingOfThem) {
@@ -255,11 +261,9 @@ TEST(StartUp, RunsWithHugeHeapPagesUnlessGivenASettingOfThem) {
         ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
         EXPECT_EQ(environment_value(child.pid(), "GLIBC_TUNABLES"), c.running_with);
         EXPECT_EQ(process_name(child.pid()), show.own_program_name().substr(0, 15)) << "as ps and pkill know it";
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own allocator takes the place of the C library's heap
-        if (huge_pages_on_request()) {
+        if (glibc_heap && huge_pages_on_request()) {
             EXPECT_EQ(huge_page_kb(child.pid()) > 0, c.huge_pages);
         }
-#endif
         kill(child.pid(), SIGTERM);
         const ProgramResult result = child.wait(30);
         EXPECT_EQ(result.end_signal, SIGTERM);
