@@ -1,19 +1,13 @@
 #include "shell/frame_loop.h"
 
-#include <SFML/Window/Event.hpp>
-
 #include "shell/startup_trace.h"
 #include "shell/stop_signals.h"
+#include "shell/window_events.h"
 
 void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state) {
     bool first_frame = true;
     for (;;) {
-        // One event per frame: a close request closes the window, anything else is dropped, and the rest of
-        // the queue waits for later frames.
-        sf::Event event;
-        if (window.pollEvent(event) && event.type == sf::Event::Closed) {
-            window.close();
-        }
+        take_waiting_events(window);
         const float show_time = show_clock.getElapsedTime().asSeconds();
         draw_show_frame(window, show, state, show_time);
         window.display();
