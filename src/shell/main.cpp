@@ -13,6 +13,8 @@
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
 #include "shell/stop_signals.h"
+#include "shell/window_mode.h"
+#include "shell/x_errors.h"
 
 namespace {
 
@@ -23,16 +25,19 @@ int play_show() {
         return 1;
     }
     set_up_heap();
-    sf::RenderWindow window(sf::VideoMode(show_width, show_height, 32), "Ignite Vovev by Vortan/QBX",
-                            sf::Style::Fullscreen, sf::ContextSettings(0, 0, 0, 1, 1));
+    std::optional<XErrorCatcher> x_errors(std::in_place);  // a refused request while the window is made
+    sf::RenderWindow window(show_video_mode(), "Ignite Vovev by Vortan/QBX", sf::Style::Fullscreen,
+                            sf::ContextSettings(0, 0, 0, 1, 1));
     window.setMouseCursorVisible(false);
     window.setVerticalSyncEnabled(true);
     // A window that did not open, or whose drawing context cannot be made current, would play the whole show
-    // to nobody and end as if all went well.
-    if (!window.isOpen() || !window.setActive(true)) {
+    // to nobody and end as if all went well; one the server refused a request for is in no known state.
+    const bool opened = window.isOpen() && window.setActive(true);
+    if (!opened || x_errors->caught()) {
         std::cout << "WINDOW NOT OPENED" << std::endl;
         return 1;
     }
+    x_errors.reset();
     display.reset();  // the window holds a connection of its own now
     window.setFramerateLimit(60);
     fit_show_to(window);  // a screen without the show's own mode shows all of it, scaled and centred
