@@ -14,57 +14,12 @@
 
 #include "child_process.h"
 #include "scratch_show.h"
+#include "title_picture.h"
 #include "virtual_screen.h"
 
 namespace {
 
 const std::string show_title = "Ignite Vovev by Vortan/QBX";
-
-// The two title lines of the show's opening, red in one band of rows: each stands alone at its moment.
-struct TitleMoment {
-    const char* line;
-    double show_time;  // seconds
-};
-const TitleMoment title_moments[] = {{"Vortan of QBX presents", 3.0}, {"Halcyon 2020 Vovev Demo", 5.0}};
-
-constexpr int title_band_top    = 880;  // show rows that hold both title lines
-constexpr int title_band_bottom = 1000;
-
-struct Box {
-    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-};
-
-bool is_title_red(sf::Color c) {
-    return c.r > 180 && c.g < 80 && c.b < 80;
-}
-
-// The box of the title's red pixels inside `area` of `image`, in the show's coordinates (through `scale` and
-// the bars' `offset`).
-Box red_box(const sf::Image& image, sf::IntRect area, double scale, sf::Vector2i offset) {
-    Box box;
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        for (int x = area.left; x < area.left + area.width; ++x) {
-            if (is_title_red(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) {
-                box.left   = std::min(box.left, (x - offset.x) / scale);
-                box.right  = std::max(box.right, (x + 1 - offset.x) / scale);
-                box.top    = std::min(box.top, (y - offset.y) / scale);
-                box.bottom = std::max(box.bottom, (y + 1 - offset.y) / scale);
-            }
-        }
-    }
-    return box;
-}
-
-bool all_black(const sf::Image& image, sf::IntRect area) {
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        for (int x = area.left; x < area.left + area.width; ++x) {
-            if (image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)) != sf::Color::Black) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 struct ScreenCase {
     unsigned width, height;
@@ -84,14 +39,9 @@ TEST_P(AnyScreen, ShowsTheWholeShowScaledAndCentredWithBlackBars) {
     ScratchShow show;
     std::vector<Box> expected;
     for (const TitleMoment& moment : title_moments) {
-        const std::string png       = show.dir() + "/expected.png";
-        const ProgramResult capture = run_program(
-            {IGNITE_CAPTURE_BINARY, "frame", "--at", std::to_string(moment.show_time), "--out", png}, show.dir(), 60);
-        ASSERT_EQ(capture.exit_status, 0) << capture.err;
-        sf::Image frame;
-        ASSERT_TRUE(frame.loadFromFile(png));
-        expected.push_back(red_box(frame, {0, title_band_top, 1920, title_band_bottom - title_band_top}, 1, {0, 0}));
-        ASSERT_GT(expected.back().right, expected.back().left) << moment.line << " is not in the captured frame";
+        const std::optional<Box> box = captured_title_box(moment, show.dir());
+        ASSERT_TRUE(box) << moment.line << " is not in the captured frame";
+        expected.push_back(*box);
     }
 
     VirtualScreen screen(screen_case.width, screen_case.height);

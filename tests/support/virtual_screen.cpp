@@ -55,10 +55,10 @@ VirtualScreen::~VirtualScreen() {
     server_->wait(server_start_s);
 }
 
-sf::Image VirtualScreen::grab() const {
-    Display* connection = XOpenDisplay(display_.c_str());
+sf::Image grab_screen(const std::string& display) {
+    Display* connection = XOpenDisplay(display.c_str());
     if (connection == nullptr) {
-        throw std::runtime_error("cannot open " + display_);
+        throw std::runtime_error("cannot open " + display);
     }
     const Window root = DefaultRootWindow(connection);
     XWindowAttributes attributes{};

@@ -7,6 +7,9 @@
 
 class ChildProcess;
 
+// Everything on the first screen of `display` (":N") now, as its root window shows it.
+sf::Image grab_screen(const std::string& display);
+
 // An X server of its own (Xvfb) with one screen of the given size, for running a program on a screen other
 // than the test's own. The server is stopped when the object goes.
 class VirtualScreen {
@@ -22,7 +25,7 @@ public:
     std::string environment() const { return "DISPLAY=" + display_; }
 
     // Everything on the screen now, as the root window shows it.
-    sf::Image grab() const;
+    sf::Image grab() const { return grab_screen(display_); }
 
 private:
     std::string display_;
