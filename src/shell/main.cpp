@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
 #include "shell/stop_signals.h"
+#include "shell/window_icon.h"
 #include "shell/window_mode.h"
 #include "shell/x_errors.h"
 
@@ -28,6 +29,7 @@ int play_show() {
     std::optional<XErrorCatcher> x_errors(std::in_place);  // a refused request while the window is made
     sf::RenderWindow window(show_video_mode(), "Ignite Vovev by Vortan/QBX", sf::Style::Fullscreen,
                             sf::ContextSettings(0, 0, 0, 1, 1));
+    set_window_icon(window);
     window.setMouseCursorVisible(false);
     window.setVerticalSyncEnabled(true);
     // A window that did not open, or whose drawing context cannot be made current, would play the whole show

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <SFML/Graphics/Image.hpp>
+
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +146,45 @@ TEST(StartUp, NoUsableDisplaySaysSoInOneLineWithStatus1) {
         EXPECT_EQ(result.out, c.line);
         EXPECT_LT(result.seconds, 1.0);
     }
+}
+
+// The window carries the package's icon, the badger, for task bars and window switchers: the window manager reads
+// it from _NET_WM_ICON as width, height and then one ARGB number a pixel.
+TEST(StartUp, WindowCarriesThePackagesIcon) {
+    sf::Image icon;
+    ASSERT_TRUE(icon.loadFromFile(IGNITE_WINDOW_ICON));
+    ScratchShow show;
+    const std::string trace = show.dir() + "/trace";
+    ChildProcess child({show.own_program()}, show.dir(), {"IGNITE_STARTUP_TRACE=" + trace});
+    ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
+    const ProgramResult search = run_program(
+        {"/usr/bin/xdotool", "search", "--classname", "^" + show.own_program_name() + "$"}, show.dir(), 10);
+    ASSERT_EQ(search.exit_status, 0) << "no window of the show: " << search.err;
+    const std::string window = search.out.substr(0, search.out.find('\n'));
+    const ProgramResult property = run_program(
+        {"/usr/bin/xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}, show.dir(), 10);
+    kill(child.pid(), SIGTERM);
+    child.wait(30);
+
+    ASSERT_NE(property.out.find('='), std::string::npos) << "the window has no icon: " << property.out;
+    std::vector<unsigned long> numbers;
+    std::istringstream values(property.out.substr(property.out.find('=') + 1));
+    for (std::string value; std::getline(values, value, ',');) {
+        numbers.push_back(std::stoul(value));
+    }
+    const sf::Vector2u size = icon.getSize();
+    ASSERT_EQ(numbers.size(), 2 + size.x * size.y) << property.out.substr(0, 200);
+    EXPECT_EQ(numbers[0], size.x);
+    EXPECT_EQ(numbers[1], size.y);
+    int differing = 0;
+    for (unsigned y = 0; y < size.y; ++y) {
+        for (unsigned x = 0; x < size.x; ++x) {
+            const sf::Color c = icon.getPixel(x, y);
+            const unsigned long argb = (static_cast<unsigned long>(c.a) << 24) | (c.r << 16) | (c.g << 8) | c.b;
+            differing += numbers[2 + y * size.x + x] != argb;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels unlike the package's icon";
 }
 
 TEST(StartUp, MissingModelFileStillPlaysTheShow) {
