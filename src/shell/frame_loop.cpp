@@ -5,7 +5,7 @@
 #include "shell/startup_trace.h"
 #include "shell/stop_signals.h"
 
-void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state) {
+void run_frame_loop(sf::RenderWindow& window, LiveSound& sound, ShowAssets& show, ShowState& state) {
     bool first_frame = true;
     for (;;) {
         // One event per frame: a close request closes the window, anything else is dropped, and the rest of
@@ -14,7 +14,7 @@ void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowA
         if (window.pollEvent(event) && event.type == sf::Event::Closed) {
             window.close();
         }
-        const float show_time = show_clock.getElapsedTime().asSeconds();
+        const float show_time = sound.next_frame_time();
         draw_show_frame(window, show, state, show_time);
         window.display();
         if (first_frame) {
