@@ -15,8 +15,4 @@ if [[ -z "${DISPLAY:-}" ]]; then
     echo "The show is in $root/out/ignite.mp4"
     exit 0
 fi
-if [[ ! -e /dev/snd ]] && [[ -z "${ALSOFT_DRIVERS:-}" ]]; then
-    echo "No sound card here: the show plays silently."
-    export ALSOFT_DRIVERS=null
-fi
 exec ./build/ignite

@@ -4,11 +4,11 @@
 #include "shell/stop_signals.h"
 #include "shell/window_events.h"
 
-void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state) {
+void run_frame_loop(sf::RenderWindow& window, LiveSound& sound, ShowAssets& show, ShowState& state) {
     bool first_frame = true;
     for (;;) {
         take_waiting_events(window);
-        const float show_time = show_clock.getElapsedTime().asSeconds();
+        const float show_time = sound.next_frame_time();
         draw_show_frame(window, show, state, show_time);
         window.display();
         if (first_frame) {

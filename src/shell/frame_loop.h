@@ -1,8 +1,8 @@
 #pragma once
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/System/Clock.hpp>
 
+#include "shell/live_sound.h"
 #include "shell/show.h"
 
 constexpr float show_end_time = 172.0f;  // seconds; the first frame at or past it is the last
@@ -19,4 +19,4 @@ bool show_has_ended(float show_time, Window& window) {
 
 // Runs frames until the show's end time has been presented, the window has been closed or a stop signal has
 // arrived.
-void run_frame_loop(sf::RenderWindow& window, const sf::Clock& show_clock, ShowAssets& show, ShowState& state);
+void run_frame_loop(sf::RenderWindow& window, LiveSound& sound, ShowAssets& show, ShowState& state);

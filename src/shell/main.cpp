@@ -1,7 +1,6 @@
 // The show's entry routine: it opens the window, loads everything, plays the show and releases it all.
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/System/Clock.hpp>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/huge_heap_pages.h"
+#include "shell/live_sound.h"
 #include "shell/screen_fit.h"
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
@@ -58,10 +58,11 @@ int play_show() {
     }
 
     ShowAssets assets = show_assets(show);
-    sf::Clock show_clock;
-    show.music.play();
+    LiveSound sound(show.sound);
+    assets.play_cq = [&sound] { sound.play_cq(); };
+    sound.start();
     if (window.isOpen() && caught_stop_signal() == 0) {
-        run_frame_loop(window, show_clock, assets, state);
+        run_frame_loop(window, sound, assets, state);
     }
     return 0;
 }

@@ -13,7 +13,7 @@ struct ShowAssets {
     ModelStore& models;
     sf::Text& dial_text;
     sf::Text& caption_text;
-    std::function<void()> play_cq;  // starts the radio call; the live show plays cq_sound
+    std::function<void()> play_cq;  // starts the radio call; the live show plays it on the music
 };
 
 // What the show carries from one frame to the next.

@@ -27,10 +27,9 @@ void set_up_heap() {
 }
 
 StartupResult load_show(ShowResources& show) {
-    if (!show.cq_buffer.loadFromFile(radio_call_file)) {
+    if (!read_radio_call(radio_call_file, show.sound)) {
         return StartupResult{StartupOutcome::cq_missing, {}, {}};
     }
-    show.cq_sound.setBuffer(show.cq_buffer);
     mark_startup_step("sound");
 
     MadeStore made = make_model_store(store_memory_limit());
@@ -56,7 +55,7 @@ StartupResult load_show(ShowResources& show) {
 
     show.caption_text.setFont(show.show_font);
 
-    if (!show.music.openFromFile(music_file)) {
+    if (!check_music(music_file, show.sound)) {
         return StartupResult{StartupOutcome::asset_missing, {"NOT LOADED", 0}, {}};
     }
     mark_startup_step("music");
@@ -104,5 +103,5 @@ int exit_status(StartupOutcome outcome) {
 }
 
 ShowAssets show_assets(ShowResources& show) {
-    return ShowAssets{show.pictures, *show.models, show.dial_text, show.caption_text, [&show] { show.cq_sound.play(); }};
+    return ShowAssets{show.pictures, *show.models, show.dial_text, show.caption_text, [] {}};
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <SFML/Audio/Music.hpp>
-#include <SFML/Audio/Sound.hpp>
-#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <iosfwd>
@@ -12,6 +9,7 @@
 #include "common/load_failure.h"
 #include "engine3d/model_store.h"
 #include "shell/show.h"
+#include "shell/show_sound.h"
 #include "sprites/picture_catalogue.h"
 
 // The files start-up reads itself, under the working directory; the pictures and the models name theirs in their
@@ -24,18 +22,16 @@ constexpr const char* music_file      = "filez/IGNITION_VAVAR-fine.ogg";
 // reverse order of creation. The model store is kept here to the end with the rest, rather than left for the
 // system to take back at exit, so that the show ends having let go of everything it took.
 struct ShowResources {
-    sf::SoundBuffer cq_buffer;
-    sf::Sound cq_sound;
+    SoundFiles sound;  // read without a sound device: only a program that plays sound opens one
     std::unique_ptr<ModelStore> models;
     sf::Font show_font;
     sf::Text dial_text;
     PictureCatalogue pictures;
     sf::Text caption_text;
-    sf::Music music;
 };
 
 enum class StartupOutcome {
-    ready,            // everything is loaded; the music is opened but not started
+    ready,            // everything is loaded; no sound device has been opened
     cq_missing,       // the radio call did not load; nothing is said
     store_exhausted,  // a model store allocation failed; its line is said
     asset_missing,    // the font, a picture or the music did not load; its line is said and its wait waited
@@ -69,5 +65,6 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out);
 // The process exit status that ends a start-up with this outcome.
 int exit_status(StartupOutcome outcome);
 
-// The frame loop's view of the loaded show.
+// The frame loop's view of the loaded show, whose radio call starts nothing until the program that plays it says
+// how.
 ShowAssets show_assets(ShowResources& show);

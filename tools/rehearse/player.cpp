@@ -27,14 +27,14 @@ class Rehearsal {
 public:
     Rehearsal(sf::RenderWindow& window, ShowResources& show, const RehearsalOptions& options)
         : window_(window),
-          show_(show),
+          sound_(show.sound),
           options_(options),
           live_(show_assets(show)),
           still_(show_assets(show)),
-          lengths_{show.music.getDuration().asSeconds(), show.cq_buffer.getDuration().asSeconds()},
+          lengths_{show.sound.music_seconds, sound_.cq_buffer.getDuration().asSeconds()},
           head_(start_playhead(options.from, options.to, options.loop, options.paused)),
           windowed_size_(options.fullscreen ? sf::Vector2u(rehearsal_width, rehearsal_height) : window.getSize()) {
-        still_.play_cq = [] {};  // a paused frame drawn again starts nothing
+        live_.play_cq = [this] { sound_.cq_sound.play(); };  // still_, for a paused frame, starts nothing
         overlay_text_.setFont(show.show_font);
     }
 
@@ -60,8 +60,8 @@ public:
             draw_frame();
             frame_times_.add(static_cast<float>(frame_timer_.restart().asMicroseconds()) / 1000.0f);
         }
-        show_.music.stop();
-        show_.cq_sound.stop();
+        sound_.music.stop();
+        sound_.cq_sound.stop();
     }
 
 private:
@@ -130,16 +130,16 @@ private:
     // picture keeps to what is heard, and by the wall clock when there is no music to follow.
     double playhead_step() {
         const double wall = playhead_clock_.restart().asSeconds();
-        if (head_.paused || show_.music.getStatus() != sf::SoundSource::Playing) {
+        if (head_.paused || sound_.music.getStatus() != sf::SoundSource::Playing) {
             return wall;
         }
-        const std::optional<double> music_at = music_follower_.position(show_.music.getPlayingOffset().asSeconds(),
+        const std::optional<double> music_at = music_follower_.position(sound_.music.getPlayingOffset().asSeconds(),
                                                                         steady_clock_.getElapsedTime().asSeconds());
         return music_at ? std::max(0.0, *music_at - head_.time) : 0.0;
     }
 
     // The music has just been placed or resumed: the playhead waits for it to move.
-    void music_moved() { music_follower_.place(show_.music.getPlayingOffset().asSeconds()); }
+    void music_moved() { music_follower_.place(sound_.music.getPlayingOffset().asSeconds()); }
 
     // Brings the show state and both sounds to the playhead after it moved.
     void follow(Move move) {
@@ -153,8 +153,8 @@ private:
         }
         const SeekState state = seek_state(head_.time, lengths_);
         show_state_           = state.show;
-        place_sound(show_.music, state.music_at);
-        place_sound(show_.cq_sound, state.cq_offset);
+        place_sound(sound_.music, state.music_at);
+        place_sound(sound_.cq_sound, state.cq_offset);
         music_moved();
         playhead_clock_.restart();
     }
@@ -178,7 +178,7 @@ private:
 
     void set_sounds_paused(bool paused) {
         for (sf::SoundSource* sound :
-             {static_cast<sf::SoundSource*>(&show_.music), static_cast<sf::SoundSource*>(&show_.cq_sound)}) {
+             {static_cast<sf::SoundSource*>(&sound_.music), static_cast<sf::SoundSource*>(&sound_.cq_sound)}) {
             if (paused && sound->getStatus() == sf::SoundSource::Playing) {
                 sound->pause();
             } else if (!paused && sound->getStatus() == sf::SoundSource::Paused) {
@@ -222,11 +222,11 @@ private:
 
     OverlayReading reading(float show_time) const {
         OverlayReading reading{head_, std::nullopt, std::nullopt, cues_drawing_at(show_time)};
-        if (show_.music.getStatus() != sf::SoundSource::Stopped) {
-            reading.music_at = show_.music.getPlayingOffset().asSeconds();
+        if (sound_.music.getStatus() != sf::SoundSource::Stopped) {
+            reading.music_at = sound_.music.getPlayingOffset().asSeconds();
         }
-        if (show_.cq_sound.getStatus() != sf::SoundSource::Stopped) {
-            reading.cq_offset = show_.cq_sound.getPlayingOffset().asSeconds();
+        if (sound_.cq_sound.getStatus() != sf::SoundSource::Stopped) {
+            reading.cq_offset = sound_.cq_sound.getPlayingOffset().asSeconds();
         }
         return reading;
     }
@@ -245,7 +245,7 @@ private:
     }
 
     sf::RenderWindow& window_;
-    ShowResources& show_;
+    ShowSound sound_;  // the music and the radio call, on the device the rehearsal opens
     RehearsalOptions options_;
     ShowAssets live_;   // starts the radio call, as the live show does
     ShowAssets still_;  // for a paused frame drawn again
