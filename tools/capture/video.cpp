@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/OpenGL.hpp>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -196,6 +197,23 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
                        "-b:a", "192k", "-movflags", "+faststart", request.out});
 }
 
+// The encoder's command line. The frames are RGB; players, browsers and video sites decode HD video with the
+// BT.709 matrix in limited range, so the picture is converted with exactly that and the stream says so in all
+// four tags. A key frame every half second in closed groups of pictures, and no more than two B-frames, is what
+// video sites ask of an upload, and lets a player seek to any half second.
+std::vector<std::string> encoder_arguments(const VideoRequest& request, const std::string& video) {
+    const std::string size = std::to_string(capture_width) + "x" + std::to_string(capture_height);
+    const std::string gop  = std::to_string(std::max(1, request.fps / 2));
+    // clang-format off
+    return {"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", std::to_string(request.fps), "-i", "-",
+            "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+            "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf),
+            "-g", gop, "-keyint_min", gop, "-sc_threshold", "0", "-bf", "2", "-flags", "+cgop",
+            "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
+            video};
+    // clang-format on
+}
+
 // The line that ends a capture: what was written, how fast, and where a frame's time went.
 std::string summary(const VideoRequest& request, const FrameRun& run, double elapsed) {
     const double per_frame = 1000.0 / static_cast<double>(run.done);
@@ -232,30 +250,7 @@ int capture_video(const VideoRequest& request) {
     const FrameSpan span    = plan_frames(request.from, request.to, request.fps);
     const std::string video = request.out + ".video.mkv";
     const std::string sound = request.out + ".sound.wav";
-    const std::string fps   = std::to_string(request.fps);
-    const std::string size  = std::to_string(capture_width) + "x" + std::to_string(capture_height);
-    FfmpegPipe encoder({"-y",
-                        "-f",
-                        "rawvideo",
-                        "-pix_fmt",
-                        "rgba",
-                        "-s",
-                        size,
-                        "-r",
-                        fps,
-                        "-i",
-                        "-",
-                        "-vf",
-                        "vflip",
-                        "-c:v",
-                        "libx264",
-                        "-preset",
-                        "veryfast",
-                        "-crf",
-                        std::to_string(request.crf),
-                        "-pix_fmt",
-                        "yuv420p",
-                        video});
+    FfmpegPipe encoder(encoder_arguments(request, video));
     if (!encoder.started()) {
         return fail("cannot start ffmpeg");
     }

@@ -1,10 +1,12 @@
 // The capture tool's video: same pictures on every run, the radio call and the credits where the live show
 // puts them, and a clear word when ffmpeg is missing.
 
-#include <SFML/Audio/SoundBuffer.hpp>
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -99,8 +101,7 @@ TEST(VideoCapture, SameSpanGivesTheSameFramesOnEveryRun) {
 // The radio call and the end credits start with the frame at 143 s.
 void check_call_and_credits_start(const ScratchShow& show) {
     // Frames 8579 and 8580 of the show are frames 179 and 180 of a capture that starts at frame 8400.
-    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-vf", "select='eq(n\\,179)+eq(n\\,180)'", "-vsync", "0",
-                            "frame%d.png"})
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-vf", "select='eq(n\\,179)+eq(n\\,180)'", "-vsync", "0", "frame%d.png"})
                   .exit_status,
               0);
     sf::Image before, first;
@@ -115,7 +116,7 @@ void check_call_and_credits_start(const ScratchShow& show) {
     ASSERT_TRUE(track.loadFromFile(show.dir() + "/sound.wav"));
     ASSERT_TRUE(call.loadFromFile(repository_assets() + "/CQ.wav"));
     ASSERT_EQ(call.getSampleRate(), 44100u);
-    const std::vector<double> signal  = mono(track, 44100 * 5);
+    const std::vector<double> signal = mono(track, 44100 * 5);
     // A whole second of the call: its first letter and the start of the next. A shorter piece would fit
     // equally well at the letter's second dah, 0.36 s later.
     const std::vector<double> pattern = mono(call, 44100);
@@ -163,10 +164,97 @@ TEST(VideoCapture, EndCreditsWithTheRadioCallFrom140To155Seconds) {
     }
 }
 
+// One picture of the video, in the YCbCr planes it holds (4:2:0, eight bits).
+struct YuvPicture {
+    unsigned width = 0, height = 0;
+    std::string planes;
+
+    unsigned char y(unsigned x, unsigned row) const { return static_cast<unsigned char>(planes[row * width + x]); }
+    unsigned char chroma(unsigned plane, unsigned x, unsigned row) const {
+        const std::size_t start = std::size_t{width} * height * (plane == 0 ? 4 : 5) / 4;
+        return static_cast<unsigned char>(planes[start + (row / 2) * (width / 2) + x / 2]);
+    }
+};
+
+// What a player shows for a pixel of a video tagged BT.709, limited range: the matrix's inverse, in 0 to 255.
+std::array<double, 3> bt709_limited_to_rgb(const YuvPicture& picture, unsigned x, unsigned row) {
+    const double luma = (picture.y(x, row) - 16.0) / 219.0;
+    const double cb   = (picture.chroma(0, x, row) - 128.0) / 224.0;
+    const double cr   = (picture.chroma(1, x, row) - 128.0) / 224.0;
+    return {255 * (luma + 1.5748 * cr), 255 * (luma - 0.18732 * cb - 0.46812 * cr), 255 * (luma + 1.8556 * cb)};
+}
+
+// Whether every pixel within `radius` of (x, y) has the colour of (x, y), give or take one level, and that colour
+// is saturated: a place where neither chroma subsampling nor the encoder's rounding of edges counts.
+bool flat_and_saturated(const sf::Image& image, unsigned x, unsigned y, unsigned radius) {
+    const sf::Color c = image.getPixel(x, y);
+    if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 64) {
+        return false;
+    }
+    for (unsigned v = y - radius; v <= y + radius; ++v) {
+        for (unsigned u = x - radius; u <= x + radius; ++u) {
+            const sf::Color n = image.getPixel(u, v);
+            if (std::abs(n.r - c.r) > 1 || std::abs(n.g - c.g) > 1 || std::abs(n.b - c.b) > 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(VideoCapture, PlayersFollowingItsColourTagsShowTheColoursOfTheFrames) {
+    ScratchShow show;
+    // The frame at 70 s has large flat areas of saturated colour: the captured frame and the video's first frame.
+    ProgramResult result = capture(show, {"frame", "--at", "70", "--out", "frame.png"});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    result = capture(show, {"video", "--from", "70", "--to", "70.02", "--out", "colour.mp4"});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+
+    const ProgramResult tags = run_program(
+        {"/usr/bin/ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+         "stream=color_space,color_transfer,color_primaries,color_range,pix_fmt", "-of", "default=nw=1", "colour.mp4"},
+        show.dir(), 60);
+    ASSERT_EQ(tags.exit_status, 0) << tags.err;
+    EXPECT_EQ(tags.out,
+              "pix_fmt=yuv420p\ncolor_range=tv\ncolor_space=bt709\ncolor_transfer=bt709\n"
+              "color_primaries=bt709\n");
+
+    ASSERT_EQ(ffmpeg(show, {"-i", "colour.mp4", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "yuv420p", "frame.yuv"})
+                  .exit_status,
+              0);
+    sf::Image frame;
+    ASSERT_TRUE(frame.loadFromFile(show.dir() + "/frame.png"));
+    const YuvPicture picture{frame.getSize().x, frame.getSize().y, read_file(show.dir() + "/frame.yuv")};
+    ASSERT_EQ(picture.planes.size(), std::size_t{picture.width} * picture.height * 3 / 2);
+
+    constexpr unsigned radius = 4;
+    std::array<double, 3> error{};
+    long counted = 0;
+    for (unsigned y = radius; y + radius < picture.height; y += 2) {
+        for (unsigned x = radius; x + radius < picture.width; x += 2) {
+            if (!flat_and_saturated(frame, x, y, radius)) {
+                continue;
+            }
+            const sf::Color want              = frame.getPixel(x, y);
+            const std::array<double, 3> shown = bt709_limited_to_rgb(picture, x, y);
+            error[0] += std::abs(shown[0] - want.r);
+            error[1] += std::abs(shown[1] - want.g);
+            error[2] += std::abs(shown[2] - want.b);
+            ++counted;
+        }
+    }
+    ASSERT_GT(counted, 10000) << "too few flat saturated pixels to judge the colours by";
+    std::printf("%ld flat saturated pixels; mean error red %.2f, green %.2f, blue %.2f levels\n", counted,
+                error[0] / counted, error[1] / counted, error[2] / counted);
+    for (const double channel : error) {
+        EXPECT_LE(channel / counted, 4.0);
+    }
+}
+
 TEST(VideoCapture, MissingFfmpegIsNamedWithItsPackage) {
     ScratchShow show;
-    const ProgramResult result = run_program({IGNITE_CAPTURE_BINARY, "video", "--out", "x.mp4"}, show.dir(), 60,
-                                             {"PATH=/nonexistent"});
+    const ProgramResult result =
+        run_program({IGNITE_CAPTURE_BINARY, "video", "--out", "x.mp4"}, show.dir(), 60, {"PATH=/nonexistent"});
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_NE(result.err.find("\"ffmpeg\" package"), std::string::npos) << result.err;
 }
