@@ -192,9 +192,13 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
     const long long sample_count = std::llround(static_cast<double>(run.done) * music.rate / request.fps);
     Pcm track                    = mix_soundtrack(music, cq, run.cq_start, first_sample, sample_count);
     ready_for_encoder(track, first_sample > 0);
+    // Video sites and editors take 48 kHz sound and resample anything else with whatever they have, so the mix
+    // goes to 48 kHz here through the SoX resampler at its very high quality, then into AAC-LC at the bitrate
+    // video sites recommend for stereo. The index goes in front, so a player starts before the whole file is in.
     return write_wav(sound, track) &&
-           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac",
-                       "-b:a", "192k", "-movflags", "+faststart", request.out});
+           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-af",
+                       "aresample=resampler=soxr:precision=28:osr=" + std::to_string(video_sound_rate), "-c:a", "aac",
+                       "-profile:a", "aac_low", "-b:a", "384k", "-movflags", "+faststart", request.out});
 }
 
 // The encoder's command line. The frames are RGB; players, browsers and video sites decode HD video with the

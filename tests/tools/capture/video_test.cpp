@@ -111,19 +111,26 @@ void check_call_and_credits_start(const ScratchShow& show) {
     EXPECT_EQ(lit_pixels(before, 0, 0, 1920, 1080), 0);
     EXPECT_GT(lit_pixels(first, 60, 20, 1000, 45), 200);
 
-    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "-ar", "44100", "sound.wav"}).exit_status, 0);
+    // The track as it is, at 48 kHz; the call, at 44.1 kHz in the show's files, resampled to match.
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "sound.wav"}).exit_status, 0);
+    ASSERT_EQ(ffmpeg(show, {"-i", repository_assets() + "/CQ.wav", "-af", "aresample=resampler=soxr:osr=48000",
+                            "call.wav"})
+                  .exit_status,
+              0);
     sf::SoundBuffer track, call;
     ASSERT_TRUE(track.loadFromFile(show.dir() + "/sound.wav"));
-    ASSERT_TRUE(call.loadFromFile(repository_assets() + "/CQ.wav"));
-    ASSERT_EQ(call.getSampleRate(), 44100u);
-    const std::vector<double> signal = mono(track, 44100 * 5);
+    ASSERT_TRUE(call.loadFromFile(show.dir() + "/call.wav"));
+    constexpr long rate = 48000;
+    ASSERT_EQ(track.getSampleRate(), static_cast<unsigned>(rate));
+    const std::vector<double> signal = mono(track, rate * 5);
     // A whole second of the call: its first letter and the start of the next. A shorter piece would fit
     // equally well at the letter's second dah, 0.36 s later.
-    const std::vector<double> pattern = mono(call, 44100);
-    const long expected               = 3 * 44100;  // 143 s lies 3 s into a capture from 140 s
-    constexpr long block              = 1024;       // one block of the sound track
+    const std::vector<double> pattern = mono(call, rate);
+    const long expected               = 3 * rate;  // 143 s lies 3 s into a capture from 140 s
+    constexpr long block              = 1024;      // one block of the sound track
     ASSERT_GT(signal.size(), static_cast<std::size_t>(expected + block) + pattern.size());
-    const long lag = best_lag(signal, pattern, expected - 44100 / 2, expected + 44100 / 2);
+    const long lag = best_lag(signal, pattern, expected - rate / 2, expected + rate / 2);
+    std::printf("the call starts %ld samples from the frame at 143 s\n", lag - expected);
     EXPECT_LE(std::abs(lag - expected), block) << "the call starts " << lag - expected << " samples off";
 }
 
@@ -131,12 +138,11 @@ void check_call_and_credits_start(const ScratchShow& show) {
 // under -1 dBTP.
 void check_sound_track(const ScratchShow& show, double from, double to) {
     // The AAC track decoded to floats, so that no overshoot is clipped away before it is measured.
-    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "-ar", "44100", "-f", "f32le", "sound.f32"}).exit_status,
-              0);
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "-f", "f32le", "sound.f32"}).exit_status, 0);
     const std::string bytes = read_file(show.dir() + "/sound.f32");
     std::vector<float> decoded(bytes.size() / sizeof(float));
     std::memcpy(decoded.data(), bytes.data(), decoded.size() * sizeof(float));
-    const synth::LoudnessReading track = synth::read_loudness(decoded, 2, 44100);
+    const synth::LoudnessReading track = synth::read_loudness(decoded, 2, 48000);
 
     // The same span of the show, as the live show sums it.
     const FrameSpan span             = plan_frames(from, to, live_fps);
@@ -150,6 +156,44 @@ void check_sound_track(const ScratchShow& show, double from, double to) {
     EXPECT_LE(synth::gain_to_db(track.true_peak), -1.0);
 }
 
+ProgramResult probe(const ScratchShow& show, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"/usr/bin/ffprobe", "-v", "error"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back("end.mp4");
+    return run_program(argv, show.dir(), 120);
+}
+
+// What video sites ask of an upload: AAC-LC stereo at 48 kHz, a key frame every half second, the index in front.
+void check_upload_settings(const ScratchShow& show) {
+    const ProgramResult sound = probe(show, {"-select_streams", "a:0", "-show_entries",
+                                             "stream=codec_name,profile,sample_rate,channels", "-of", "default=nw=1"});
+    ASSERT_EQ(sound.exit_status, 0) << sound.err;
+    EXPECT_EQ(sound.out, "codec_name=aac\nprofile=LC\nsample_rate=48000\nchannels=2\n");
+
+    const ProgramResult frames =
+        probe(show, {"-select_streams", "v:0", "-show_entries", "frame=key_frame", "-of", "csv=p=0"});
+    ASSERT_EQ(frames.exit_status, 0) << frames.err;
+    std::istringstream lines(frames.out);
+    std::string line;
+    std::vector<int> keys;
+    for (int n = 0; std::getline(lines, line);) {
+        if (line.empty()) {
+            continue;  // the first frame's side data leaves an empty line
+        }
+        if (line[0] == '1') {
+            keys.push_back(n);
+        }
+        ++n;
+    }
+    ASSERT_GT(keys.size(), 2u);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i], static_cast<int>(i) * 30) << "key frame " << i;
+    }
+
+    const std::string file = read_file(show.dir() + "/end.mp4");
+    EXPECT_LT(file.find("moov"), file.find("mdat"));
+}
+
 TEST(VideoCapture, EndCreditsWithTheRadioCallFrom140To155Seconds) {
     ScratchShow show;
     const ProgramResult result = capture(show, {"video", "--from", "140", "--to", "155", "--out", "end.mp4"});
@@ -161,6 +205,10 @@ TEST(VideoCapture, EndCreditsWithTheRadioCallFrom140To155Seconds) {
     {
         SCOPED_TRACE("the sound track keeps the mix's loudness under the true-peak ceiling");
         check_sound_track(show, 140, 155);
+    }
+    {
+        SCOPED_TRACE("the streams are as video sites ask");
+        check_upload_settings(show);
     }
 }
 
