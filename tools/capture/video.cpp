@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/OpenGL.hpp>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -191,9 +192,30 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
     const long long sample_count = std::llround(static_cast<double>(run.done) * music.rate / request.fps);
     Pcm track                    = mix_soundtrack(music, cq, run.cq_start, first_sample, sample_count);
     ready_for_encoder(track, first_sample > 0);
+    // Video sites and editors take 48 kHz sound and resample anything else with whatever they have, so the mix
+    // goes to 48 kHz here through the SoX resampler at its very high quality, then into AAC-LC at the bitrate
+    // video sites recommend for stereo. The index goes in front, so a player starts before the whole file is in.
     return write_wav(sound, track) &&
-           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac",
-                       "-b:a", "192k", "-movflags", "+faststart", request.out});
+           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-af",
+                       "aresample=resampler=soxr:precision=28:osr=" + std::to_string(video_sound_rate), "-c:a", "aac",
+                       "-profile:a", "aac_low", "-b:a", "384k", "-movflags", "+faststart", request.out});
+}
+
+// The encoder's command line. The frames are RGB; players, browsers and video sites decode HD video with the
+// BT.709 matrix in limited range, so the picture is converted with exactly that and the stream says so in all
+// four tags. A key frame every half second in closed groups of pictures, and no more than two B-frames, is what
+// video sites ask of an upload, and lets a player seek to any half second.
+std::vector<std::string> encoder_arguments(const VideoRequest& request, const std::string& video) {
+    const std::string size = std::to_string(capture_width) + "x" + std::to_string(capture_height);
+    const std::string gop  = std::to_string(std::max(1, request.fps / 2));
+    // clang-format off
+    return {"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", std::to_string(request.fps), "-i", "-",
+            "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+            "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf),
+            "-g", gop, "-keyint_min", gop, "-sc_threshold", "0", "-bf", "2", "-flags", "+cgop",
+            "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
+            video};
+    // clang-format on
 }
 
 // The line that ends a capture: what was written, how fast, and where a frame's time went.
@@ -232,30 +254,7 @@ int capture_video(const VideoRequest& request) {
     const FrameSpan span    = plan_frames(request.from, request.to, request.fps);
     const std::string video = request.out + ".video.mkv";
     const std::string sound = request.out + ".sound.wav";
-    const std::string fps   = std::to_string(request.fps);
-    const std::string size  = std::to_string(capture_width) + "x" + std::to_string(capture_height);
-    FfmpegPipe encoder({"-y",
-                        "-f",
-                        "rawvideo",
-                        "-pix_fmt",
-                        "rgba",
-                        "-s",
-                        size,
-                        "-r",
-                        fps,
-                        "-i",
-                        "-",
-                        "-vf",
-                        "vflip",
-                        "-c:v",
-                        "libx264",
-                        "-preset",
-                        "veryfast",
-                        "-crf",
-                        std::to_string(request.crf),
-                        "-pix_fmt",
-                        "yuv420p",
-                        video});
+    FfmpegPipe encoder(encoder_arguments(request, video));
     if (!encoder.started()) {
         return fail("cannot start ffmpeg");
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+constexpr unsigned video_sound_rate = 48000;  // samples per second of the video's sound
+
 struct VideoRequest {
     std::string out;
     int fps       = 60;
