@@ -318,7 +318,9 @@ TEST(StartUp, StopSignalWhileLoadingEndsWithoutAFrame) {
     ScratchShow show;
     const std::string trace = show.dir() + "/trace";
     ChildProcess child({show.own_program()}, show.dir(), {"IGNITE_STARTUP_TRACE=" + trace});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The window is up once loading begins; the signal handlers were set long before, so the signal cannot
+    // meet a process that does not yet catch it, however slowly a busy machine starts it.
+    ASSERT_GT(wait_for_trace_step(trace, "window", 30), 0) << "the show opened no window";
     kill(child.pid(), SIGTERM);
     const ProgramResult result = child.wait(30);
     EXPECT_FALSE(result.timed_out);
