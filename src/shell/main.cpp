@@ -10,6 +10,7 @@
 #include "shell/frame_loop.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/screen_fit.h"
+#include "shell/show_command_line.h"
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
 #include "shell/stop_signals.h"
@@ -68,7 +69,10 @@ int play_show() {
 
 }  // namespace
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
+    if (const auto status = read_show_command_line(argc, argv)) {
+        return *status;  // --help, --version or a usage error: no window, and no need to start again
+    }
     restart_with_huge_heap_pages(argv);
     mark_startup_step("main");
     catch_stop_signals();

@@ -148,6 +148,33 @@ TEST(StartUp, NoUsableDisplaySaysSoInOneLineWithStatus1) {
     }
 }
 
+// --help and --version answer with no display at all; any other argument is a usage error in one line.
+TEST(StartUp, CommandLineAnswersWithoutADisplay) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out_start;  // the start of the standard output
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, "Play Ignite Vovev, a 172-second", ""},
+        {{"-h"}, 0, "Play Ignite Vovev, a 172-second", ""},
+        {{"--version"}, 0, std::string("ignite ") + IGNITE_VERSION + "\n", ""},
+        {{"--bogus"}, 2, "", "ignite: unexpected \"--bogus\" (see ignite --help)\n"},
+        {{"extra", "words"}, 2, "", "ignite: unexpected \"extra words\" (see ignite --help)\n"},
+        {{"-x"}, 2, "", "ignite: unexpected \"-x\" (see ignite --help)\n"},
+    };
+    ScratchShow show;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> argv{IGNITE_BINARY};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProgramResult result = run_program(argv, show.dir(), 10, {"DISPLAY="});
+        EXPECT_EQ(result.exit_status, c.status) << result.err;
+        EXPECT_EQ(result.out.rfind(c.out_start, 0), 0u) << result.out;
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
 // The window carries the package's icon, the badger, for task bars and window switchers: the window manager reads
 // it from _NET_WM_ICON as width, height and then one ARGB number a pixel.
 TEST(StartUp, WindowCarriesThePackagesIcon) {
