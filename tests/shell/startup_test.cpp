@@ -184,12 +184,12 @@ TEST(StartUp, WindowCarriesThePackagesIcon) {
     const std::string trace = show.dir() + "/trace";
     ChildProcess child({show.own_program()}, show.dir(), {"IGNITE_STARTUP_TRACE=" + trace});
     ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
-    const ProgramResult search = run_program(
-        {"/usr/bin/xdotool", "search", "--classname", "^" + show.own_program_name() + "$"}, show.dir(), 10);
+    const ProgramResult search =
+        run_program({"/usr/bin/xdotool", "search", "--classname", "^" + show.own_program_name() + "$"}, show.dir(), 10);
     ASSERT_EQ(search.exit_status, 0) << "no window of the show: " << search.err;
     const std::string window = search.out.substr(0, search.out.find('\n'));
-    const ProgramResult property = run_program(
-        {"/usr/bin/xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}, show.dir(), 10);
+    const ProgramResult property =
+        run_program({"/usr/bin/xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}, show.dir(), 10);
     kill(child.pid(), SIGTERM);
     child.wait(30);
 
@@ -206,7 +206,7 @@ TEST(StartUp, WindowCarriesThePackagesIcon) {
     int differing = 0;
     for (unsigned y = 0; y < size.y; ++y) {
         for (unsigned x = 0; x < size.x; ++x) {
-            const sf::Color c = icon.getPixel(x, y);
+            const sf::Color c        = icon.getPixel(x, y);
             const unsigned long argb = (static_cast<unsigned long>(c.a) << 24) | (c.r << 16) | (c.g << 8) | c.b;
             differing += numbers[2 + y * size.x + x] != argb;
         }
