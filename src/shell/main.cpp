@@ -43,7 +43,7 @@ int play_show() {
     x_errors.reset();
     display.reset();  // the window holds a connection of its own now
     window.setFramerateLimit(60);
-    fit_show_to(window);  // a screen without the show's own mode shows all of it, scaled and centred
+    fit_show_to(window);  // a desktop left in a mode of its own shows all of the show, scaled and centred
     window.display();     // the window shows this empty frame while loading goes on
     mark_startup_step("window");
 
