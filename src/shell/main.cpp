@@ -10,6 +10,7 @@
 #include "shell/huge_heap_pages.h"
 #include "shell/live_sound.h"
 #include "shell/screen_fit.h"
+#include "shell/show_command_line.h"
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
 #include "shell/stop_signals.h"
@@ -42,7 +43,7 @@ int play_show() {
     x_errors.reset();
     display.reset();  // the window holds a connection of its own now
     window.setFramerateLimit(60);
-    fit_show_to(window);  // a screen without the show's own mode shows all of it, scaled and centred
+    fit_show_to(window);  // a desktop left in a mode of its own shows all of the show, scaled and centred
     window.display();     // the window shows this empty frame while loading goes on
     mark_startup_step("window");
 
@@ -69,7 +70,10 @@ int play_show() {
 
 }  // namespace
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
+    if (const auto status = read_show_command_line(argc, argv)) {
+        return *status;  // --help, --version or a usage error: no window, and no need to start again
+    }
     restart_with_huge_heap_pages(argv);
     mark_startup_step("main");
     catch_stop_signals();

@@ -85,10 +85,10 @@ struct DesktopCase {
 };
 
 const DesktopCase desktop_cases[] = {
-    {{1366, 768}, {1366, 768}, 768.0 / 1080, {0, 0}},   // below a listed 1920 x 1080: no switch, scaled down
-    {{1280, 1024}, {1280, 1024}, 2.0 / 3, {0, 152}},    // 5:4, below the show: bars above and below
-    {{1920, 1080}, {1920, 1080}, 1, {0, 0}},            // the show's own mode
-    {{2560, 1440}, {1920, 1080}, 1, {0, 0}},            // above it: switched to the show's mode
+    {{1366, 768}, {1366, 768}, 768.0 / 1080, {0, 0}},  // below a listed 1920 x 1080: no switch, scaled down
+    {{1280, 1024}, {1280, 1024}, 2.0 / 3, {0, 152}},   // 5:4, below the show: bars above and below
+    {{1920, 1080}, {1920, 1080}, 1, {0, 0}},           // the show's own mode
+    {{2560, 1440}, {1920, 1080}, 1, {0, 0}},           // above it: switched to the show's mode
 };
 
 // The part of the screen the monitor shows in a mode of `size`: its top left corner.
@@ -102,15 +102,15 @@ sf::Image shown_part(const sf::Image& screen, Size size) {
 class RealDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
+        const char* display_name   = std::getenv("DISPLAY");
         const ProgramResult xrandr = run_program({"/usr/bin/xrandr", "--current"}, "/", 10);
         for (const DesktopCase& c : desktop_cases) {
-            if (display == nullptr || xrandr.out.find(" " + mode_name(c.desktop) + " ") == std::string::npos) {
+            if (display_name == nullptr || xrandr.out.find(" " + mode_name(c.desktop) + " ") == std::string::npos) {
                 GTEST_SKIP() << "the display lists no " << c.desktop
                              << " mode: run on the server of scripts/real-display.sh";
             }
         }
-        display_ = display;
+        display = display_name;
     }
 
     // Starts the show in `show`'s folder with a start-up trace, and waits for its first frame; -1 when none came.
@@ -129,14 +129,14 @@ protected:
         return child.wait(30);
     }
 
-    std::string display_;
+    std::string display;  // the real server's, as DISPLAY names it
 };
 
 // The show starts on every desktop, fills the screen as the table says, and a close request gives the desktop
 // its own mode back.
 TEST_F(RealDesktop, ShowsTheShowAndGivesTheDesktopItsModeBackAfterAClose) {
     ScratchShow show;
-    const TitleMoment& moment     = title_moments[0];
+    const TitleMoment& moment      = title_moments[0];
     const std::optional<Box> title = captured_title_box(moment, show.dir());
     ASSERT_TRUE(title) << moment.line << " is not in the captured frame";
 
@@ -150,7 +150,7 @@ TEST_F(RealDesktop, ShowsTheShowAndGivesTheDesktopItsModeBackAfterAClose) {
 
         const double wait = first_frame + moment.show_time - monotonic_seconds();
         std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, wait)));
-        const sf::Image shot = shown_part(grab_screen(display_), c.during);
+        const sf::Image shot = shown_part(grab_screen(display), c.during);
         if (const char* keep = std::getenv("IGNITE_KEEP_SCREENSHOTS")) {  // a folder to look at them in
             shot.saveToFile(std::string(keep) + "/real-" + mode_name(c.desktop) + ".png");
         }
@@ -167,8 +167,8 @@ TEST_F(RealDesktop, ShowsTheShowAndGivesTheDesktopItsModeBackAfterAClose) {
         if (c.offset.y > 0) {  // nothing reaches the bars
             const int width = static_cast<int>(c.during.width);
             EXPECT_TRUE(all_black(shot, {0, 0, width, c.offset.y}));
-            EXPECT_TRUE(all_black(shot, {0, c.offset.y + show_rows, width,
-                                         static_cast<int>(c.during.height) - c.offset.y - show_rows}));
+            EXPECT_TRUE(all_black(
+                shot, {0, c.offset.y + show_rows, width, static_cast<int>(c.during.height) - c.offset.y - show_rows}));
         }
 
         const ProgramResult result = close_show(show, *child);
@@ -197,8 +197,8 @@ TEST_F(RealDesktop, GivesTheDesktopItsModeBackAfterTerm) {
 
 // Pointer motion queues an event a move; a close request behind 1500 of them still ends the show at once.
 TEST_F(RealDesktop, AnswersACloseRequestBehindAFloodOfPointerMoves) {
-    constexpr int moves        = 1500;
-    constexpr double answer_s  = 0.5;  // from the close request to the show's end
+    constexpr int moves       = 1500;
+    constexpr double answer_s = 0.5;  // from the close request to the show's end
     ScratchShow show;
     set_desktop({1920, 1080});
     std::optional<ChildProcess> child;

@@ -148,6 +148,33 @@ TEST(StartUp, NoUsableDisplaySaysSoInOneLineWithStatus1) {
     }
 }
 
+// --help and --version answer with no display at all; any other argument is a usage error in one line.
+TEST(StartUp, CommandLineAnswersWithoutADisplay) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out_start;  // the start of the standard output
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, "Play Ignite Vovev, a 172-second", ""},
+        {{"-h"}, 0, "Play Ignite Vovev, a 172-second", ""},
+        {{"--version"}, 0, std::string("ignite ") + IGNITE_VERSION + "\n", ""},
+        {{"--bogus"}, 2, "", "ignite: unexpected \"--bogus\" (see ignite --help)\n"},
+        {{"extra", "words"}, 2, "", "ignite: unexpected \"extra words\" (see ignite --help)\n"},
+        {{"-x"}, 2, "", "ignite: unexpected \"-x\" (see ignite --help)\n"},
+    };
+    ScratchShow show;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> argv{IGNITE_BINARY};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProgramResult result = run_program(argv, show.dir(), 10, {"DISPLAY="});
+        EXPECT_EQ(result.exit_status, c.status) << result.err;
+        EXPECT_EQ(result.out.rfind(c.out_start, 0), 0u) << result.out;
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
 // The window carries the package's icon, the badger, for task bars and window switchers: the window manager reads
 // it from _NET_WM_ICON as width, height and then one ARGB number a pixel.
 TEST(StartUp, WindowCarriesThePackagesIcon) {
@@ -157,12 +184,12 @@ TEST(StartUp, WindowCarriesThePackagesIcon) {
     const std::string trace = show.dir() + "/trace";
     ChildProcess child({show.own_program()}, show.dir(), {"IGNITE_STARTUP_TRACE=" + trace});
     ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
-    const ProgramResult search = run_program(
-        {"/usr/bin/xdotool", "search", "--classname", "^" + show.own_program_name() + "$"}, show.dir(), 10);
+    const ProgramResult search =
+        run_program({"/usr/bin/xdotool", "search", "--classname", "^" + show.own_program_name() + "$"}, show.dir(), 10);
     ASSERT_EQ(search.exit_status, 0) << "no window of the show: " << search.err;
     const std::string window = search.out.substr(0, search.out.find('\n'));
-    const ProgramResult property = run_program(
-        {"/usr/bin/xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}, show.dir(), 10);
+    const ProgramResult property =
+        run_program({"/usr/bin/xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}, show.dir(), 10);
     kill(child.pid(), SIGTERM);
     child.wait(30);
 
@@ -179,7 +206,7 @@ TEST(StartUp, WindowCarriesThePackagesIcon) {
     int differing = 0;
     for (unsigned y = 0; y < size.y; ++y) {
         for (unsigned x = 0; x < size.x; ++x) {
-            const sf::Color c = icon.getPixel(x, y);
+            const sf::Color c        = icon.getPixel(x, y);
             const unsigned long argb = (static_cast<unsigned long>(c.a) << 24) | (c.r << 16) | (c.g << 8) | c.b;
             differing += numbers[2 + y * size.x + x] != argb;
         }

@@ -39,9 +39,9 @@ bool all_black(const sf::Image& image, sf::IntRect area) {
 }
 
 std::optional<Box> captured_title_box(const TitleMoment& moment, const std::string& dir) {
-    const std::string png       = dir + "/expected.png";
-    const ProgramResult capture = run_program(
-        {IGNITE_CAPTURE_BINARY, "frame", "--at", std::to_string(moment.show_time), "--out", png}, dir, 60);
+    const std::string png = dir + "/expected.png";
+    const ProgramResult capture =
+        run_program({IGNITE_CAPTURE_BINARY, "frame", "--at", std::to_string(moment.show_time), "--out", png}, dir, 60);
     sf::Image frame;
     if (capture.exit_status != 0 || !frame.loadFromFile(png)) {
         return std::nullopt;
