@@ -178,16 +178,19 @@ class LiveSound(unittest.TestCase):
         self.addCleanup(self.run_.close)
 
     def test_radio_call_lands_on_the_music_through_stalls(self):
-        """The server stops for half a second four times; the call still starts on its moment in the music."""
+        """The sound path stops for half a second four times: twice the server, twice the show itself (a machine
+        too busy to run it), while the sink plays on and the stream runs dry. The call still starts on its moment in
+        the music."""
         run = self.run_
         run.start_server()
         path = run.record("show.raw")
         run.start_show(run.address)
-        for moment in (20, 50, 80, 110):
+        for moment, stalled in ((20, "server"), (50, "show"), (80, "server"), (110, "show")):
             self.assertTrue(run.wait_until(moment), "the show ended early")
-            os.kill(run.server_pid, signal.SIGSTOP)
+            pid = run.server_pid if stalled == "server" else show_process(run.show.pid)
+            os.kill(pid, signal.SIGSTOP)
             time.sleep(0.5)
-            os.kill(run.server_pid, signal.SIGCONT)
+            os.kill(pid, signal.SIGCONT)
         self.show_status = run.show.wait(timeout=120)
         run.recorders[0].terminate()
         run.recorders[0].wait()
