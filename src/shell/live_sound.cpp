@@ -30,6 +30,24 @@ std::optional<double> sounding_offset(double show_time, double begun, double len
     return offset;
 }
 
+// Starts the music of a newly made `sound` at `show_time`, and the radio call too when it has been started and is
+// still sounding then.
+void resume(ShowSound& sound, double music_seconds, double show_time, bool cq_started) {
+    if (const std::optional<double> at = sounding_offset(show_time, 0, music_seconds)) {
+        // A stream started again plays from its beginning, so it is placed once it plays.
+        sound.music.play();
+        sound.music.setPlayingOffset(sf::seconds(static_cast<float>(*at)));
+    }
+    if (!cq_started) {
+        return;
+    }
+    if (const std::optional<double> at =
+            sounding_offset(show_time, cq_window.from, sound.cq_buffer.getDuration().asSeconds())) {
+        sound.cq_sound.setPlayingOffset(sf::seconds(static_cast<float>(*at)));
+        sound.cq_sound.play();
+    }
+}
+
 }  // namespace
 
 LiveSound::LiveSound(const SoundFiles& files) : files_(files), sound_(open_show_sound(files)) {
@@ -80,32 +98,23 @@ void LiveSound::keep_sound(double show_time) {
     }
     if (!coming_.valid()) {
         if (since_try_.getElapsedTime().asSeconds() >= sound_retry_seconds) {
-            coming_ = std::async(std::launch::async, open_show_sound, std::cref(files_));
+            // The worker starts the sound too, placing it by the wall clock from this frame's time: without a
+            // device the show runs by the wall clock, and placing a stream takes the decoder some tens of ms,
+            // more than a frame has.
+            coming_ = std::async(std::launch::async, [&files = files_, show_time, cq_started = cq_started_] {
+                const sf::Clock since_asked;
+                std::unique_ptr<ShowSound> sound = open_show_sound(files);
+                if (sound) {
+                    resume(*sound, files.music_seconds, show_time + since_asked.getElapsedTime().asSeconds(),
+                           cq_started);
+                }
+                return sound;
+            });
         }
         return;
     }
-    if (coming_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        return;
-    }
-    sound_ = coming_.get();
-    since_try_.restart();
-    if (sound_) {
-        resume_at(show_time);
-    }
-}
-
-void LiveSound::resume_at(double show_time) {
-    if (const std::optional<double> at = sounding_offset(show_time, 0, files_.music_seconds)) {
-        // A stream started again plays from its beginning, so it is placed once it plays.
-        sound_->music.play();
-        sound_->music.setPlayingOffset(sf::seconds(static_cast<float>(*at)));
-    }
-    if (!cq_started_) {
-        return;
-    }
-    if (const std::optional<double> at =
-            sounding_offset(show_time, cq_window.from, sound_->cq_buffer.getDuration().asSeconds())) {
-        sound_->cq_sound.setPlayingOffset(sf::seconds(static_cast<float>(*at)));
-        sound_->cq_sound.play();
+    if (coming_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        sound_ = coming_.get();
+        since_try_.restart();
     }
 }

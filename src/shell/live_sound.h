@@ -29,9 +29,9 @@ public:
     void play_cq();
 
 private:
-    // Lets go of a device that has gone, tries for a new one and, once there is one, sounds from `show_time` on.
+    // Lets go of a device that has gone, tries for a new one and, once there is one, sounds from where the show
+    // has got to, `show_time` being this frame's time.
     void keep_sound(double show_time);
-    void resume_at(double show_time);
 
     const SoundFiles& files_;
     std::unique_ptr<ShowSound> sound_;  // none while there is no device

@@ -233,7 +233,7 @@ class LiveSound(unittest.TestCase):
         self.assertLess(start / rate, 1.0)
         heard, likeness = music_position(recording, start + int(2.0 * rate), decode(MUSIC), back + 1,
                                          search=10)
-        print(f"the music resumed near {heard:.2f} s, {back + 1:.2f} s of show time after the show started")
+        print(f"the music resumed near {heard:.2f} s into it, {back + 1:.2f} s after the show was started")
         self.assertGreater(likeness, 0.5, "what the new server heard is not the music")
 
     def test_without_a_device_the_show_plays_on_quietly(self):
