@@ -221,4 +221,31 @@ TEST(CaptureTool, FrameBeforeTheFirstWordIsBlack) {
     EXPECT_EQ(lit, 0);
 }
 
+// Frames and sheets are drawn with no sound device: OpenAL Soft's wave writer, set up as the only device, makes its
+// file as soon as a device is opened. The live show, which does open one, shows that the set-up would tell.
+TEST(CaptureTool, FramesAndSheetsOpenNoSoundDevice) {
+    const struct {
+        const char* name;
+        std::vector<std::string> argv;
+        bool opens_device;
+    } cases[] = {
+        {"the live show", {IGNITE_BINARY}, true},
+        {"a frame", {IGNITE_CAPTURE_BINARY, "frame", "--at", "30", "--out", "frame.png"}, false},
+        {"a sheet", {IGNITE_CAPTURE_BINARY, "sheet", "--every", "172", "--out", "sheet.png"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchShow show;
+        const std::string device_file = show.dir() + "/device.wav";
+        std::ofstream(show.dir() + "/alsoft.conf") << "[wave]\nfile = " << device_file << "\n";
+        const ProgramResult result =
+            run_program(c.argv, show.dir(), c.opens_device ? 8 : 60,
+                        {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + show.dir() + "/alsoft.conf", "ALSOFT_LOGLEVEL=0"});
+        if (!c.opens_device) {
+            EXPECT_EQ(result.exit_status, 0) << result.err;
+        }
+        EXPECT_EQ(std::filesystem::exists(device_file), c.opens_device);
+    }
+}
+
 }  // namespace
