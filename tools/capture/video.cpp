@@ -195,10 +195,12 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
     // Video sites and editors take 48 kHz sound and resample anything else with whatever they have, so the mix
     // goes to 48 kHz here through the SoX resampler at its very high quality, then into AAC-LC at the bitrate
     // video sites recommend for stereo. The index goes in front, so a player starts before the whole file is in.
+    // clang-format off
     return write_wav(sound, track) &&
-           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-af",
-                       "aresample=resampler=soxr:precision=28:osr=" + std::to_string(video_sound_rate), "-c:a", "aac",
-                       "-profile:a", "aac_low", "-b:a", "384k", "-movflags", "+faststart", request.out});
+           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy",
+                       "-af", "aresample=resampler=soxr:precision=28:osr=" + std::to_string(video_sound_rate),
+                       "-c:a", "aac", "-profile:a", "aac_low", "-b:a", "384k", "-movflags", "+faststart", request.out});
+    // clang-format on
 }
 
 // The encoder's command line. The frames are RGB; players, browsers and video sites decode HD video with the
