@@ -1,7 +1,7 @@
 // ignite-capture: renders the show offscreen, through the show's own start-up and timeline.
 //
-//   ignite-capture frame --at SECONDS [--angle DEG] --out FILE.png
-//   ignite-capture video --out FILE.mp4 [--fps 60] [--from S] [--to S] [--crf N]
+//   ignite-capture frame --at SECONDS [--angle DEG] [--size WxH] --out FILE.png
+//   ignite-capture video --out FILE.mp4 [--fps 60] [--from S] [--to S] [--crf N] [--size WxH]
 //   ignite-capture sheet --out FILE.png [--every S]
 //   ignite-capture flashes [--from S] [--to S] [--shrink N]
 
@@ -24,6 +24,7 @@ struct FrameRequest {
     std::string out;
     double at = 0;   // seconds of show time
     int angle = -1;  // spin angle in degrees; -1 takes the one a steady run has at `at`
+    CaptureSize size;
 };
 
 // What the command line asks for: the subcommand given, and its request.
@@ -51,6 +52,25 @@ void add_span_options(CLI::App* command, double& from, double& to) {
     });
 }
 
+// --size WxH of the frames rendered.
+void add_size_option(CLI::App* command, CaptureSize& size) {
+    const std::string range = std::to_string(least_capture_size.width) + "x" +
+                              std::to_string(least_capture_size.height) + " to " +
+                              std::to_string(most_capture_size.width) + "x" + std::to_string(most_capture_size.height);
+    command
+        ->add_option_function<std::string>(
+            "--size", [&size](const std::string& text) { size = *parse_capture_size(text); },
+            "Size of the frames in pixels, any shape from " + range +
+                ": the show is drawn at that size, letterboxed as on a screen of that shape")
+        ->check(CLI::Validator(
+            [range](std::string& text) {
+                return parse_capture_size(text) ? std::string() : "\"" + text + "\" is not a size from " + range;
+            },
+            ""))
+        ->type_name("WxH")
+        ->default_str("1920x1080");
+}
+
 // The whole command line: every subcommand and option with its unit, default and check. The help texts
 // also make the manual page, so each says what the option is, in which unit, and what it defaults to.
 void describe_command_line(CLI::App& app, CaptureCommand& command) {
@@ -61,6 +81,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         "Examples:\n"
         "  $ ignite-capture frame --at 30 --out frame.png\n"
         "  $ ignite-capture video --from 140 --to 150 --out end.mp4\n"
+        "  $ ignite-capture video --size 3840x2160 --out show-2160p.mp4\n"
         "  $ xvfb-run -a ignite-capture sheet --every 4 --out show.png\n"
         "  $ nice ignite-capture flashes --from 44 --to 52\n"
         "\n"
@@ -73,7 +94,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         "                              gives one where there is none\n"
         "  PATH                        Where video looks for the ffmpeg program (Debian's \"ffmpeg\" package)");
 
-    command.frame     = app.add_subcommand("frame", "Render one frame of the show into a 1920x1080 PNG picture");
+    command.frame     = app.add_subcommand("frame", "Render one frame of the show into a PNG picture");
     FrameRequest& one = command.frame_request;
     take_seconds(command.frame->add_option("--at", one.at, "Show time of the frame")->required(), 0, show_end_time);
     take_whole_number(command.frame->add_option("--angle", one.angle,
@@ -81,6 +102,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
                                                 "angle a steady 60 frames-per-second run has at that time"),
                       0, 359)
         ->type_name("DEG");
+    add_size_option(command.frame, one.size);
     command.frame->add_option("--out", one.out, "The PNG file to write")->required()->type_name("FILE.png");
 
     command.video = app.add_subcommand(
@@ -96,6 +118,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
     take_whole_number(command.video->add_option("--crf", film.crf, "H.264 quality: lower is better and larger"), 0, 51)
         ->type_name("N")
         ->capture_default_str();
+    add_size_option(command.video, film.size);
 
     command.sheet =
         app.add_subcommand("sheet", "Render a contact sheet of the show: a labelled thumbnail every few seconds");
@@ -139,7 +162,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
 int capture_frame(const FrameRequest& request) {
     ShowResources show;
     sf::RenderTexture target;
-    if (const auto status = load_show_offscreen(show, target, "ignite-capture")) {
+    if (const auto status = load_show_offscreen(show, target, "ignite-capture", request.size)) {
         return *status;
     }
     ShowAssets assets = show_assets(show);
