@@ -23,6 +23,14 @@ display=(scripts/virtual-display.sh)
 "${display[@]}" build/bench/show_frames_bench --every "$every" >"$work/frames.md" 2>/dev/null
 "${display[@]}" build/bench/show_run_bench build/ignite --starts 5 --whole-run >"$work/run.md" 2>/dev/null
 "${display[@]}" build/tools/capture/ignite-capture video --out "$work/show.mp4" >/dev/null 2>"$work/capture.log"
+# Two seconds of the busiest stretch at 2160p and at 1080p, under GNU time for the peak memory.
+sizes=(3840x2160 1920x1080)
+if [[ -x /usr/bin/time ]]; then
+    for size in "${sizes[@]}"; do
+        "${display[@]}" /usr/bin/time -v build/tools/capture/ignite-capture video --from 45 --to 47 --size "$size" \
+            --out "$work/$size.mp4" >/dev/null 2>"$work/capture-$size.log"
+    done
+fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -1)
@@ -103,5 +111,24 @@ at_least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 >= b + 0) ? "met" : "
     echo
     echo "What was changed for speed, what each change gained, and why some budgets are still missed: see"
     echo "[performance-changes.md](performance-changes.md)."
+    echo
+    echo "## Capture at 3840 x 2160"
+    echo
+    if [[ -x /usr/bin/time ]]; then
+        echo "\`/usr/bin/time -v ignite-capture video --from 45 --to 47 --size WxH\` (the spinning balls, 121 frames; the"
+        echo "peak resident set is that of the largest process, the capture tool or its encoder):"
+        echo
+        echo "| size | capture's closing line | wall time | peak resident memory | file |"
+        echo "|---|---|---|---|---|"
+        for size in "${sizes[@]}"; do
+            log="$work/capture-$size.log"
+            line=$(grep -F "ignite-capture: wrote" "$log" | sed 's/^ignite-capture: wrote [^:]*: //')
+            wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log")
+            rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
+            echo "| $size | $line | $wall | $((rss / 1024)) MB | $(($(stat -c %s "$work/$size.mp4") / 1024)) KB |"
+        done
+    else
+        echo "Not measured: GNU time (Debian's \"time\" package) is not installed."
+    fi
 } >"$out"
 echo "wrote $out"

@@ -159,6 +159,12 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
     return std::nullopt;
 }
 
+void smooth_all_pictures(PictureCatalogue& pictures) {
+    for (const PictureRow& row : catalogue_rows) {
+        (pictures.*row.texture).setSmooth(true);
+    }
+}
+
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite) {
     for (std::size_t r = 0; r < picture_count; ++r) {
         if (&(pictures.*catalogue_rows[r].sprite) == &sprite) {

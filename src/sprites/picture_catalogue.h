@@ -97,3 +97,7 @@ BobSprites bob_sprites(PictureCatalogue& pictures);
 // Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. The first picture
 // that fails stops it: the pictures after it are not opened, and it returns that picture's line and pause.
 std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures);
+
+// Turns on smooth filtering for every picture, as drawing the show at another size than its own asks: each picture
+// is then scaled, and one filtered by its nearest texel would show its texels as blocks.
+void smooth_all_pictures(PictureCatalogue& pictures);

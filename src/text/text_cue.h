@@ -1,11 +1,17 @@
 #pragma once
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <string>
+#include <type_traits>
 
 #include "common/screen.h"
 #include "common/time_window.h"
@@ -27,18 +33,74 @@ struct TextCue {
 // Top-left corner of the cue's line box on the screen.
 inline sf::Vector2f cue_anchor(const TextCue& cue) { return {caption_x - cue.origin.x, caption_y - cue.origin.y}; }
 
+// The character size whose glyphs cover as many of the target's pixels as `character_size` covers of the show's:
+// `character_size` itself where the target's view maps one unit to one pixel across, as the show's own frames do,
+// and for any target that is not a render target.
+template <typename Target>
+unsigned glyph_size_on(const Target& target, unsigned character_size) {
+    if constexpr (std::is_base_of_v<sf::RenderTarget, Target>) {
+        const sf::View& view = target.getView();
+        const float pixels_per_unit =
+            view.getViewport().width * static_cast<float>(target.getSize().x) / view.getSize().x;
+        if (pixels_per_unit != 1.0f) {
+            return std::max(1u,
+                            static_cast<unsigned>(std::lround(static_cast<float>(character_size) * pixels_per_unit)));
+        }
+    }
+    return character_size;
+}
+
+// How far the glyphs of `text` advance on one line at `size`, as sf::Text lays them out with no extra spacing.
+inline float line_advance(const sf::Font& font, const char* text, unsigned size) {
+    float x             = 0;
+    sf::Uint32 previous = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const sf::Uint32 code = static_cast<unsigned char>(*c);
+        x += font.getKerning(previous, code, size) + font.getGlyph(code, size, false).advance;
+        previous = code;
+    }
+    return x;
+}
+
+// The letter spacing factor that lays out `text` at `glyph_size` as wide as it is at `character_size`, scaled.
+// Hinted advances are whole pixels at each size, so they do not scale exactly and the difference would pile up
+// along a line; sf::Text adds the same space after every glyph, a third of a space's width per step of the factor.
+inline float letter_spacing_to_match(const sf::Font& font, const char* text, unsigned character_size,
+                                     unsigned glyph_size) {
+    const std::size_t glyphs = std::char_traits<char>::length(text);
+    const float space        = font.getGlyph(' ', glyph_size, false).advance;
+    if (glyphs == 0 || space <= 0) {
+        return 1;
+    }
+    const float scale = static_cast<float>(glyph_size) / static_cast<float>(character_size);
+    const float extra = (line_advance(font, text, character_size) * scale - line_advance(font, text, glyph_size)) /
+                        static_cast<float>(glyphs);
+    return 1 + 3 * extra / space;
+}
+
 // Draws one cue through the shared caption text if `show_time` lies in its window. All five attributes a cue
 // owns are set before the draw, so nothing left over from an earlier cue shows. `Target` is anything with
 // draw(const sf::Drawable&, const sf::RenderStates&), in the show an sf::RenderTarget.
+//
+// Through a view that draws the show larger or smaller than its own 1920 x 1080, the glyphs are rendered at the
+// size they cover on the target (the character size scaled) and the text is scaled back by as much, so that the
+// line stays where it stands in the show and its letters are as sharp as the target allows.
 template <typename Target>
 void draw_text_cue(Target& target, sf::Text& caption_text, const TextCue& cue, float show_time) {
     if (!cue.window.contains(show_time)) {
         return;
     }
+    const unsigned glyph_size = glyph_size_on(target, cue.character_size);
+    const float glyph_scale   = static_cast<float>(glyph_size) / static_cast<float>(cue.character_size);
     caption_text.setString(cue.text);
-    caption_text.setOrigin(cue.origin.x, cue.origin.y);
+    caption_text.setOrigin(cue.origin.x * glyph_scale, cue.origin.y * glyph_scale);
     caption_text.setPosition(caption_x, caption_y);
-    caption_text.setCharacterSize(cue.character_size);
+    caption_text.setCharacterSize(glyph_size);
+    caption_text.setScale(1 / glyph_scale, 1 / glyph_scale);
+    if (glyph_size != cue.character_size && caption_text.getFont() != nullptr) {
+        caption_text.setLetterSpacing(
+            letter_spacing_to_match(*caption_text.getFont(), cue.text, cue.character_size, glyph_size));
+    }
     caption_text.setFillColor(cue.fill_colour);
     target.draw(caption_text, sf::RenderStates::Default);
 }

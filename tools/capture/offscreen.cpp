@@ -3,14 +3,18 @@
 #include <cmath>
 #include <iostream>
 
+#include "shell/screen_fit.h"
 #include "shell/startup.h"
+#include "sprites/picture_catalogue.h"
 
 int steady_spin_angle(double seconds) {
     const long frame = std::lround(seconds * capture_fps);
     return static_cast<int>((frame + 1) % 360);
 }
 
-float frame_show_time(double seconds) { return static_cast<float>(seconds); }
+float frame_show_time(double seconds) {
+    return static_cast<float>(seconds);
+}
 
 void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle, LayerSet layers) {
     ShowState state;
@@ -21,13 +25,26 @@ void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, 
     target.display();
 }
 
-std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program) {
+bool make_capture_target(sf::RenderTexture& target, ShowResources& show, CaptureSize size, const char* program) {
+    if (!target.create(size.width, size.height)) {
+        std::cerr << program << ": cannot create a " << size.width << "x" << size.height << " render texture"
+                  << std::endl;
+        return false;
+    }
+    if (!size.native()) {
+        fit_show_to(target);
+        smooth_all_pictures(show.pictures);
+    }
+    return true;
+}
+
+std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program,
+                                       CaptureSize size) {
     const StartupOutcome outcome = load_show(show, std::cout);
     if (outcome != StartupOutcome::ready) {
         return exit_status(outcome);
     }
-    if (!target.create(capture_width, capture_height)) {
-        std::cerr << program << ": cannot create a 1920x1080 render texture" << std::endl;
+    if (!make_capture_target(target, show, size, program)) {
         return 1;
     }
     return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
-
 #include <optional>
 
+#include "capture_size.h"
 #include "common/screen.h"
 #include "shell/show.h"
 
@@ -21,10 +21,16 @@ float frame_show_time(double seconds);
 
 struct ShowResources;
 
-// Loads the show as the show does (its failure lines on standard output) and makes `target` a 1920 x 1080
-// offscreen frame. Nothing when both are ready; otherwise the exit status to end the program `program` with,
-// after one line on the error stream for a target that could not be made.
-std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program);
+// Makes `target` an offscreen frame of `size` for the loaded `show`. At any size but the show's own, the show is
+// drawn into it through a view, letterboxed as on a screen of that size, with its pictures filtered smoothly.
+// False, having written one line on the error stream for the program `program`, when it cannot be made.
+bool make_capture_target(sf::RenderTexture& target, ShowResources& show, CaptureSize size, const char* program);
+
+// Loads the show as the show does (its failure lines on standard output) and makes `target` an offscreen frame
+// of `size`. Nothing when both are ready; otherwise the exit status to end the program `program` with, after one
+// line on the error stream for a target that could not be made.
+std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program,
+                                       CaptureSize size = {});
 
 // Renders one frame of the show into `target` through the live frame loop's own frame drawing, and presents it.
 // `spin_angle` is the angle the bars and the dial read in that frame. Blocks of the layers left out of `layers`

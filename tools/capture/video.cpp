@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr std::size_t frame_bytes = std::size_t{capture_width} * capture_height * 4;
-
 volatile std::sig_atomic_t interrupted = 0;
 
 void on_interrupt(int) {
@@ -44,7 +42,10 @@ double now_seconds() {
 // one is written. Two buffers: the one being filled and the one being written.
 class FrameWriter {
 public:
-    explicit FrameWriter(FfmpegPipe& pipe) : pipe_(pipe), thread_([this] { run(); }) {}
+    FrameWriter(FfmpegPipe& pipe, std::size_t frame_bytes)
+        : pipe_(pipe),
+          buffers_{std::vector<unsigned char>(frame_bytes), std::vector<unsigned char>(frame_bytes)},
+          thread_([this] { run(); }) {}
     ~FrameWriter() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -93,12 +94,11 @@ private:
     }
 
     FfmpegPipe& pipe_;
-    std::vector<unsigned char> buffers_[2] = {std::vector<unsigned char>(frame_bytes),
-                                              std::vector<unsigned char>(frame_bytes)};
-    int filling_                           = 0;
-    bool pending_                          = false;
-    bool closing_                          = false;
-    bool ok_                               = true;
+    std::vector<unsigned char> buffers_[2];
+    int filling_  = 0;
+    bool pending_ = false;
+    bool closing_ = false;
+    bool ok_      = true;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread thread_;
@@ -149,6 +149,7 @@ struct FrameRun {
 // encoder stops taking frames or an interrupt arrives.
 FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPipe& encoder, const FrameSpan& span,
                        int fps, double started) {
+    const sf::Vector2u size = target.getSize();
     FrameRun run;
     ShowAssets assets = show_assets(show);
     float show_time   = 0;
@@ -157,7 +158,7 @@ FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPip
     state.spin_angle = static_cast<int>(span.first % 360);  // frame n draws with angle (n + 1) mod 360
 
     const bool progress = isatty(STDERR_FILENO);
-    FrameWriter writer(encoder);
+    FrameWriter writer(encoder, std::size_t{size.x} * size.y * 4);
     for (long frame = span.first; frame <= span.last && !interrupted; ++frame) {
         show_time       = planned_show_time(frame, fps);
         const double t0 = now_seconds();
@@ -166,7 +167,8 @@ FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPip
         target.setActive(true);
         glFinish();
         const double t1 = now_seconds();
-        glReadPixels(0, 0, capture_width, capture_height, GL_RGBA, GL_UNSIGNED_BYTE, writer.fill_buffer().data());
+        glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA, GL_UNSIGNED_BYTE,
+                     writer.fill_buffer().data());
         const double t2 = now_seconds();
         if (!writer.submit()) {
             break;
@@ -195,10 +197,12 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
     // Video sites and editors take 48 kHz sound and resample anything else with whatever they have, so the mix
     // goes to 48 kHz here through the SoX resampler at its very high quality, then into AAC-LC at the bitrate
     // video sites recommend for stereo. The index goes in front, so a player starts before the whole file is in.
+    // clang-format off
     return write_wav(sound, track) &&
-           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-af",
-                       "aresample=resampler=soxr:precision=28:osr=" + std::to_string(video_sound_rate), "-c:a", "aac",
-                       "-profile:a", "aac_low", "-b:a", "384k", "-movflags", "+faststart", request.out});
+           run_ffmpeg({"-y", "-i", video, "-i", sound, "-map", "0:v", "-map", "1:a", "-c:v", "copy",
+                       "-af", "aresample=resampler=soxr:precision=28:osr=" + std::to_string(video_sound_rate),
+                       "-c:a", "aac", "-profile:a", "aac_low", "-b:a", "384k", "-movflags", "+faststart", request.out});
+    // clang-format on
 }
 
 // The encoder's command line. The frames are RGB; players, browsers and video sites decode HD video with the
@@ -206,7 +210,7 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
 // four tags. A key frame every half second in closed groups of pictures, and no more than two B-frames, is what
 // video sites ask of an upload, and lets a player seek to any half second.
 std::vector<std::string> encoder_arguments(const VideoRequest& request, const std::string& video) {
-    const std::string size = std::to_string(capture_width) + "x" + std::to_string(capture_height);
+    const std::string size = std::to_string(request.size.width) + "x" + std::to_string(request.size.height);
     const std::string gop  = std::to_string(std::max(1, request.fps / 2));
     // clang-format off
     return {"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", std::to_string(request.fps), "-i", "-",
@@ -247,8 +251,8 @@ int capture_video(const VideoRequest& request) {
         return fail("cannot decode the music or the radio call for the sound track");
     }
     sf::RenderTexture target;
-    if (!target.create(capture_width, capture_height)) {
-        return fail("cannot create a 1920x1080 render texture");
+    if (!make_capture_target(target, show, request.size, "ignite-capture")) {
+        return 1;
     }
 
     const FrameSpan span    = plan_frames(request.from, request.to, request.fps);

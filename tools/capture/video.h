@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "capture_size.h"
+
 constexpr unsigned video_sound_rate = 48000;  // samples per second of the video's sound
 
 struct VideoRequest {
     std::string out;
-    int fps       = 60;
-    double from   = 0;      // seconds of show time
-    double to     = 172;    // seconds of show time
-    int crf       = 20;     // H.264 quality: lower is better and larger
+    int fps     = 60;
+    double from = 0;    // seconds of show time
+    double to   = 172;  // seconds of show time
+    int crf     = 20;   // H.264 quality: lower is better and larger
+    CaptureSize size;   // of the frames
 };
 
 // Renders the show frame by frame into an H.264 + AAC video with its sound. Returns the exit status.

@@ -56,6 +56,14 @@ const UsageCase usage_cases[] = {
      "--to: must not come before --from", "ignite-capture video"},
     {"--every too short",       {"sheet", "--out", "x.png", "--every", "0.4"},
      "--every: \"0.4\" is not a number of seconds from 0.5 to 172", "ignite-capture sheet"},
+    {"--size too small",        {"frame", "--at", "3", "--size", "639x360", "--out", "x.png"},
+     "--size: \"639x360\" is not a size from 640x360 to 3840x2160", "ignite-capture frame"},
+    {"--size not a size",       {"video", "--out", "x.mp4", "--size", "4k"},
+     "--size: \"4k\" is not a size from 640x360 to 3840x2160", "ignite-capture video"},
+    {"--shrink out of range",   {"flashes", "--shrink", "9"},
+     "--shrink: \"9\" is not a whole number from 1 to 8", "ignite-capture flashes"},
+    {"flashes --to before --from", {"flashes", "--from", "50", "--to", "49"},
+     "--to: must not come before --from", "ignite-capture flashes"},
 };
 // clang-format on
 
@@ -84,7 +92,8 @@ struct AnswerCase {
 };
 
 const AnswerCase help_cases[] = {
-    {{"--help"}, {"\nUsage: ignite-capture [OPTIONS] SUBCOMMAND\n", "\n  frame ", "\n  video ", "\n  sheet "}},
+    {{"--help"},
+     {"\nUsage: ignite-capture [OPTIONS] SUBCOMMAND\n", "\n  frame ", "\n  video ", "\n  sheet ", "\n  flashes "}},
     {{"-h"}, {"\nUsage: ignite-capture [OPTIONS] SUBCOMMAND\n", "\n  frame ", "\n  video ", "\n  sheet "}},
     {{"frame", "--help"},
      {"\nUsage: ignite-capture frame [OPTIONS]\n", "\n  --at SECONDS REQUIRED ", "\n  --angle DEG "}},
@@ -92,9 +101,12 @@ const AnswerCase help_cases[] = {
      {"\nUsage: ignite-capture video [OPTIONS]\n", "\n  --fps FPS=60 ", "\n  --from SECONDS=0 ",
       "\n  --to SECONDS=172 ", "\n  --crf N=20 "}},
     {{"sheet", "--help"}, {"\nUsage: ignite-capture sheet [OPTIONS]\n", "\n  --every SECONDS=4 "}},
+    {{"flashes", "--help"},
+     {"\nUsage: ignite-capture flashes [OPTIONS]\n", "\n  --from SECONDS=0 ", "\n  --to SECONDS=172 ",
+      "\n  --shrink N=2 ", "WCAG 2.3.1", "10-degree field"}},
     {{"--help-all"},
      {"\nignite-capture frame [OPTIONS]:\n  --at ", "\nignite-capture video [OPTIONS]:\n  --out ",
-      "\nignite-capture sheet [OPTIONS]:\n  --out "}},
+      "\nignite-capture sheet [OPTIONS]:\n  --out ", "\nignite-capture flashes [OPTIONS]:\n  --from "}},
 };
 
 // The help goes to the standard output with status 0 before anything is loaded, so it needs neither a display
@@ -154,12 +166,37 @@ TEST(CaptureTool, ManualPageHasEverySubcommandsOptions) {
          {".TH IGNITE-CAPTURE \"1\"",
           "\"ignite-capture " IGNITE_VERSION "\"",  // NOLINT(bugprone-suspicious-missing-comma): one piece
           ".SS \"ignite-capture frame [OPTIONS]:\"", ".SS \"ignite-capture video [OPTIONS]:\"",
-          ".SS \"ignite-capture sheet [OPTIONS]:\"", "\\fB\\-\\-every\\fR", ".SH ENVIRONMENT", ".SH FILES"}) {
+          ".SS \"ignite-capture sheet [OPTIONS]:\"", ".SS \"ignite-capture flashes [OPTIONS]:\"", "\\fB\\-\\-every\\fR",
+          ".SH ENVIRONMENT", ".SH FILES"}) {
         EXPECT_NE(page.find(piece), std::string::npos) << piece;
     }
 #else
     GTEST_SKIP() << "help2man is not installed, so there is no manual page";
 #endif
+}
+
+// The flash check prints a line a second and the stretches over the threshold, with status 1 when there are
+// any: the spinning balls at 50 s flash too often, the picture show at 60 s does not.
+TEST(CaptureTool, FlashCheckReportsEachSecondAndTheStretchesOverTheThreshold) {
+    ScratchShow show;
+    const struct {
+        const char* from;
+        const char* to;
+        int status;
+        std::string last_line;
+    } cases[] = {
+        {"50", "50.9", 1, "over the threshold (more than 3 general or red flashes in a second): 50-51 s\n"},
+        {"60", "60.9", 0, "over the threshold (more than 3 general or red flashes in a second): none\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        const ProgramResult result = capture(show, {"flashes", "--from", c.from, "--to", c.to}, 120);
+        EXPECT_EQ(result.exit_status, c.status) << result.err;
+        const std::string second = std::string(c.from) + "-" + std::to_string(std::stoi(c.from) + 1) + " s";
+        EXPECT_NE(result.out.find("\n   " + second), std::string::npos) << result.out;
+        ASSERT_GE(result.out.size(), c.last_line.size());
+        EXPECT_EQ(result.out.substr(result.out.size() - c.last_line.size()), c.last_line) << result.out;
+    }
 }
 
 TEST(CaptureTool, FailedLoadGivesTheShowsMessageAndStatus) {

@@ -1,0 +1,164 @@
+// Frames and videos at other sizes than the show's own: drawn at that size, not scaled from 1080p, with the
+// show's layout, letterboxed as on a screen of that shape.
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "scratch_show.h"
+
+namespace {
+
+ProgramResult capture(const ScratchShow& show, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{IGNITE_CAPTURE_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, show.dir(), 300);
+}
+
+sf::Image frame_at(const ScratchShow& show, const std::string& at, const std::string& size) {
+    const std::string out = "frame-" + at + "-" + size + ".png";
+    std::vector<std::string> args{"frame", "--at", at, "--out", out};
+    if (size != "native") {
+        args.insert(args.end(), {"--size", size});
+    }
+    const ProgramResult result = capture(show, args);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    sf::Image image;
+    EXPECT_TRUE(image.loadFromFile(show.dir() + "/" + out)) << out;
+    return image;
+}
+
+int step(sf::Color a, sf::Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The hard steps between neighbours along the rows: in all, and those between the two pixels of one 2 x 2 block
+// (from an even column to the odd one after it).
+struct HardSteps {
+    long all    = 0;
+    long inside = 0;
+};
+
+HardSteps hard_steps(const sf::Image& image) {
+    HardSteps steps;
+    for (unsigned y = 0; y < image.getSize().y; ++y) {
+        for (unsigned x = 0; x + 1 < image.getSize().x; ++x) {
+            if (step(image.getPixel(x, y), image.getPixel(x + 1, y)) >= 128) {
+                ++steps.all;
+                steps.inside += x % 2 == 0;
+            }
+        }
+    }
+    return steps;
+}
+
+bool lit(sf::Color c) {
+    return c.r + c.g + c.b > 120;
+}
+
+// Which columns (or rows) hold a lit pixel.
+std::vector<bool> lit_lines(const sf::Image& image, bool columns) {
+    const unsigned across = columns ? image.getSize().x : image.getSize().y;
+    const unsigned along  = columns ? image.getSize().y : image.getSize().x;
+    std::vector<bool> lines(across);
+    for (unsigned i = 0; i < across; ++i) {
+        for (unsigned j = 0; j < along && !lines[i]; ++j) {
+            lines[i] = lit(columns ? image.getPixel(i, j) : image.getPixel(j, i));
+        }
+    }
+    return lines;
+}
+
+// The lines of `small` lit where no line of `large`, `scale` times as large, is lit within `slack` of it, and
+// the other way round.
+int misplaced_lines(const std::vector<bool>& small, const std::vector<bool>& large, int scale, int slack) {
+    const auto any_lit = [](const std::vector<bool>& lines, int from, int to) {
+        for (int i = std::max(from, 0); i <= std::min(to, static_cast<int>(lines.size()) - 1); ++i) {
+            if (lines[static_cast<std::size_t>(i)]) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int misplaced = 0;
+    for (int i = 0; i < static_cast<int>(small.size()); ++i) {
+        misplaced +=
+            small[static_cast<std::size_t>(i)] && !any_lit(large, i * scale - slack, i * scale + scale - 1 + slack);
+    }
+    for (int i = 0; i < static_cast<int>(large.size()); ++i) {
+        misplaced += large[static_cast<std::size_t>(i)] && !any_lit(small, (i - slack) / scale, (i + slack) / scale);
+    }
+    return misplaced;
+}
+
+// At 2160p the shapes are drawn at that size: their edges stay as hard as at 1080p (a 1080p frame scaled up
+// smoothly would halve every step across an edge) and fall on odd columns as often as on even ones (scaled up
+// by repeating pixels, every edge would fall between two blocks of 2 x 2).
+TEST(CaptureSize, A2160pFrameIsDrawnAtThatSize) {
+    ScratchShow show;
+    const sf::Image native = frame_at(show, "45.5", "native");
+    const sf::Image large  = frame_at(show, "45.5", "3840x2160");
+    ASSERT_EQ(large.getSize(), sf::Vector2u(3840, 2160));
+    const HardSteps at1080 = hard_steps(native);
+    const HardSteps at2160 = hard_steps(large);
+    std::printf("hard steps: %ld at 1080p, %ld at 2160p, %ld of them inside a block\n", at1080.all, at2160.all,
+                at2160.inside);
+    ASSERT_GT(at1080.all, 1000);
+    EXPECT_GT(at2160.all, at1080.all * 16 / 10);  // twice the rows, each edge as hard
+    EXPECT_GT(at2160.inside, at2160.all * 3 / 10);
+    EXPECT_LT(at2160.inside, at2160.all * 7 / 10);
+}
+
+// The end credits at 2160p stand where they stand at 1080p, within a 1080p pixel, letter for letter: the glyphs
+// are rendered for the larger size and laid out as the smaller ones are.
+TEST(CaptureSize, TextAt2160pKeepsThe1080pLayout) {
+    ScratchShow show;
+    const sf::Image native = frame_at(show, "150", "native");
+    const sf::Image large  = frame_at(show, "150", "3840x2160");
+    for (const bool columns : {true, false}) {
+        SCOPED_TRACE(columns ? "columns" : "rows");
+        const std::vector<bool> small = lit_lines(native, columns), big = lit_lines(large, columns);
+        ASSERT_GT(std::count(small.begin(), small.end(), true), 100);
+        EXPECT_EQ(misplaced_lines(small, big, 2, 2), 0);
+    }
+}
+
+// Any other shape gets the show letterboxed, at the scale that fits: 2560 x 1080 holds it at its own size between
+// two black bars of 320 pixels.
+TEST(CaptureSize, AnotherShapeIsLetterboxed) {
+    ScratchShow show;
+    const sf::Image native = frame_at(show, "45.5", "native");
+    const sf::Image wide   = frame_at(show, "45.5", "2560x1080");
+    ASSERT_EQ(wide.getSize(), sf::Vector2u(2560, 1080));
+    long bar_lit = 0, differ = 0;
+    for (unsigned y = 0; y < 1080; ++y) {
+        for (unsigned x = 0; x < 320; ++x) {
+            bar_lit += wide.getPixel(x, y) != sf::Color::Black || wide.getPixel(2240 + x, y) != sf::Color::Black;
+        }
+        for (unsigned x = 0; x < 1920; ++x) {
+            differ += step(wide.getPixel(320 + x, y), native.getPixel(x, y)) > 8;
+        }
+    }
+    EXPECT_EQ(bar_lit, 0);
+    EXPECT_LT(differ, 1920 * 1080 / 100) << "pixels unlike the show's own";
+}
+
+TEST(CaptureSize, AVideoOfAnotherSizeHasFramesOfThatSize) {
+    ScratchShow show;
+    const ProgramResult result =
+        capture(show, {"video", "--from", "30", "--to", "30.05", "--size", "1280x720", "--out", "small.mp4"});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const ProgramResult probe =
+        run_program({"/usr/bin/ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                     "stream=width,height", "-of", "default=nw=1", "small.mp4"},
+                    show.dir(), 60);
+    ASSERT_EQ(probe.exit_status, 0) << probe.err;
+    EXPECT_EQ(probe.out, "width=1280\nheight=720\n");
+}
+
+}  // namespace

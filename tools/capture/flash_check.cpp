@@ -1,0 +1,62 @@
+#include "flash_check.h"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/OpenGL.hpp>
+#include <cstdio>
+#include <vector>
+
+#include "flashes.h"
+#include "frame_plan.h"
+#include "offscreen.h"
+#include "shell/startup.h"
+
+namespace {
+
+void print_second(const FlashSecond& s) {
+    std::printf("%5ld-%ld s %9d %5d %8.0f%%%s\n", s.second, s.second + 1, s.general, s.red, 100 * s.worst_share,
+                s.fails() ? "  over" : "");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int check_flashes(const FlashRequest& request) {
+    ShowResources show;
+    sf::RenderTexture target;
+    if (const auto status = load_show_offscreen(show, target, "ignite-capture")) {
+        return *status;
+    }
+    ShowAssets assets    = show_assets(show);
+    assets.play_cq       = [] {};
+    const FrameSpan span = plan_frames(request.from, request.to, capture_fps);
+    ShowState state;
+    state.spin_angle = static_cast<int>(span.first % 360);  // frame n draws with angle (n + 1) mod 360
+
+    const int width = static_cast<int>(capture_width), height = static_cast<int>(capture_height);
+    std::vector<std::uint8_t> pixels(capture_width * capture_height * 4);
+    FlashCounter counter((width + request.shrink - 1) / request.shrink, (height + request.shrink - 1) / request.shrink,
+                         capture_fps, span.first);
+    std::printf("second     general   red  worst field\n");
+    std::size_t printed = 0;
+    for (long frame = span.first; frame <= span.last; ++frame) {
+        draw_show_frame(target, assets, state, planned_show_time(frame, capture_fps));
+        target.display();
+        target.setActive(true);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        counter.add(linear_frame(pixels.data(), width, height, request.shrink));
+        // A second is done once the next has begun.
+        for (; printed + 1 < counter.seconds().size(); ++printed) {
+            print_second(counter.seconds()[printed]);
+        }
+    }
+    for (; printed < counter.seconds().size(); ++printed) {
+        print_second(counter.seconds()[printed]);
+    }
+    const auto stretches = failing_stretches(counter.seconds());
+    std::printf("over the threshold (more than %d general or red flashes in a second):", most_flashes);
+    for (const auto& [first, last] : stretches) {
+        std::printf(" %ld-%ld s", first, last + 1);
+    }
+    std::printf("%s\n", stretches.empty() ? " none" : "");
+    return stretches.empty() ? 0 : 1;
+}
