@@ -1,7 +1,9 @@
 # ignite_man_page(PROGRAM DESCRIPTION HELP_OPTION): makes PROGRAM's manual page, section 1, from the built
 # program's own help (HELP_OPTION: --help-all for a program with subcommands, else --help) and --version with
 # help2man, as part of the build, so that the two never drift apart. The page is written to
-# <build>/man/PROGRAM.1; without help2man none is made and the build says so.
+# <build>/man/PROGRAM.1; without help2man none is made and the build says so. Its date is written as
+# YYYY-MM-DD (help2man's "December 2026" is not a date man page tools can read), taken from
+# SOURCE_DATE_EPOCH when that is set, so that a package built twice has the same page.
 find_program(HELP2MAN help2man)
 
 function(ignite_man_page program description help_option)
@@ -14,7 +16,8 @@ function(ignite_man_page program description help_option)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
         COMMAND ${HELP2MAN} --no-info --section=1 --help-option=${help_option} --version-option=--version
                 "--name=${description}" --output=${man_page} $<TARGET_FILE:${program}>
-        DEPENDS ${program}
+        COMMAND ${CMAKE_COMMAND} -DPAGE=${man_page} -P ${CMAKE_SOURCE_DIR}/cmake/man_date.cmake
+        DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/man_date.cmake
         COMMENT "Writing the manual page of ${program}"
         VERBATIM)
     add_custom_target(${program}-man ALL DEPENDS ${man_page})
