@@ -45,7 +45,13 @@ cleanup() {
 trap cleanup EXIT
 
 started=$SECONDS
-changes=$("$root/scripts/package.sh" build-package | tail -n 1)
+package() {  # package DIR: builds the packages into DIR, passing on what the build says; prints the .changes
+    local said
+    said=$("$root/scripts/package.sh" "$1")
+    grep -v '\.changes$' <<<"$said" >&2 || true
+    tail -n 1 <<<"$said"
+}
+changes=$(package build-package)
 out=$(dirname "$changes")
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 echo "package: built in $((SECONDS - started)) s:" $(cd "$out" && du -h ./*.deb | sed 's#\t\./# #')
@@ -89,9 +95,11 @@ for package in ignite ignite-data ignite-tools; do
 done
 check "the AppStream description warns of the flashing lights" grep -qi 'photosensitive epilepsy' "$metainfo"
 
-# Reproducible: the same source built again later, in another folder, gives the same bytes.
+# Reproducible: the same source built again later, in another folder, gives the same bytes. The second build
+# takes its objects from ccache, when there is one, so that it is quick: then it checks everything but the
+# compiler's own output.
 again_started=$SECONDS
-again=$(dirname "$("$root/scripts/package.sh" build-package-again | tail -n 1)")
+again=$(dirname "$(package build-package-again)")
 echo "package: built again in $((SECONDS - again_started)) s"
 differing=$(cd "$out" && for file in *.deb; do cmp -s "$file" "$again/$file" || echo -n "$file "; done)
 check "a second build gives byte-identical packages${differing:+ (not $differing)}" test -z "$differing"
