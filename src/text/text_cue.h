@@ -84,7 +84,8 @@ inline float letter_spacing_to_match(const sf::Font& font, const char* text, uns
 //
 // Through a view that draws the show larger or smaller than its own 1920 x 1080, the glyphs are rendered at the
 // size they cover on the target (the character size scaled) and the text is scaled back by as much, so that the
-// line stays where it stands in the show and its letters are as sharp as the target allows.
+// line stays where it stands in the show and its letters are as sharp as the target allows. The scale and the
+// letter spacing are set for every cue, so a target of the show's own size after another gets neither back.
 template <typename Target>
 void draw_text_cue(Target& target, sf::Text& caption_text, const TextCue& cue, float show_time) {
     if (!cue.window.contains(show_time)) {
@@ -97,10 +98,10 @@ void draw_text_cue(Target& target, sf::Text& caption_text, const TextCue& cue, f
     caption_text.setPosition(caption_x, caption_y);
     caption_text.setCharacterSize(glyph_size);
     caption_text.setScale(1 / glyph_scale, 1 / glyph_scale);
-    if (glyph_size != cue.character_size && caption_text.getFont() != nullptr) {
-        caption_text.setLetterSpacing(
-            letter_spacing_to_match(*caption_text.getFont(), cue.text, cue.character_size, glyph_size));
-    }
+    const sf::Font* font = caption_text.getFont();
+    caption_text.setLetterSpacing(glyph_size == cue.character_size || font == nullptr
+                                      ? 1.0f
+                                      : letter_spacing_to_match(*font, cue.text, cue.character_size, glyph_size));
     caption_text.setFillColor(cue.fill_colour);
     target.draw(caption_text, sf::RenderStates::Default);
 }

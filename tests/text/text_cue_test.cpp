@@ -21,6 +21,8 @@ sf::Text caption_left_by_another_cue() {
     caption.setPosition(3, 4);
     caption.setCharacterSize(9);
     caption.setFillColor(sf::Color::Blue);
+    caption.setScale(0.5f, 0.5f);  // as drawing at twice the show's size leaves it
+    caption.setLetterSpacing(1.4f);
     return caption;
 }
 
@@ -53,6 +55,8 @@ TEST(DrawTextCue, DrawsOnlyInsideItsWindowWithEveryAttributeOfItsOwn) {
             ASSERT_EQ(target.lines.size(), 1u) << c.name;
             EXPECT_EQ(target.lines[0], c.line) << c.name;
             EXPECT_EQ(caption.getPosition(), sf::Vector2f(960, 540)) << c.name;
+            EXPECT_EQ(caption.getScale(), sf::Vector2f(1, 1)) << c.name;
+            EXPECT_EQ(caption.getLetterSpacing(), 1.0f) << c.name;
             EXPECT_TRUE(target.all_states_default) << c.name;
         } else {
             EXPECT_TRUE(target.lines.empty()) << c.name;

@@ -57,27 +57,61 @@ HardSteps hard_steps(const sf::Image& image) {
     return steps;
 }
 
-bool lit(sf::Color c) {
-    return c.r + c.g + c.b > 120;
+// Lit: clearly part of a glyph; at least faint: also the anti-aliased fringe, which the glyphs of one size and of
+// another do not share.
+constexpr int lit_level = 120, faint_level = 20;
+bool lit(sf::Color c, int level) {
+    return c.r + c.g + c.b > level;
 }
 
-// Which columns (or rows) hold a lit pixel.
-std::vector<bool> lit_lines(const sf::Image& image, bool columns) {
+// Which columns hold a lit pixel in the rows from `top` to `bottom`, or which rows hold one when `columns` is false.
+std::vector<bool> lit_lines(const sf::Image& image, bool columns, int level, unsigned top = 0, unsigned bottom = ~0u) {
+    bottom                = std::min(bottom, image.getSize().y - 1);
     const unsigned across = columns ? image.getSize().x : image.getSize().y;
-    const unsigned along  = columns ? image.getSize().y : image.getSize().x;
     std::vector<bool> lines(across);
     for (unsigned i = 0; i < across; ++i) {
-        for (unsigned j = 0; j < along && !lines[i]; ++j) {
-            lines[i] = lit(columns ? image.getPixel(i, j) : image.getPixel(j, i));
+        if (columns) {
+            for (unsigned y = top; y <= bottom && !lines[i]; ++y) {
+                lines[i] = lit(image.getPixel(i, y), level);
+            }
+        } else {
+            for (unsigned x = 0; x < image.getSize().x && !lines[i]; ++x) {
+                lines[i] = lit(image.getPixel(x, i), level);
+            }
         }
     }
     return lines;
 }
 
-// The lines of `small` lit where no line of `large`, `scale` times as large, is lit within `slack` of it, and
-// the other way round.
-int misplaced_lines(const std::vector<bool>& small, const std::vector<bool>& large, int scale, int slack) {
-    const auto any_lit = [](const std::vector<bool>& lines, int from, int to) {
+// The bands of consecutive lit rows: the lines of text, as (first row, last row).
+std::vector<std::pair<unsigned, unsigned>> text_lines(const std::vector<bool>& rows) {
+    std::vector<std::pair<unsigned, unsigned>> bands;
+    for (unsigned y = 0; y < rows.size(); ++y) {
+        if (rows[y] && (y == 0 || !rows[y - 1])) {
+            bands.emplace_back(y, y);
+        }
+        if (rows[y]) {
+            bands.back().second = y;
+        }
+    }
+    return bands;
+}
+
+// A profile of lit lines, and of lines at least faint.
+struct Profile {
+    std::vector<bool> lit, faint;
+};
+
+Profile profile(const sf::Image& image, bool columns, unsigned top = 0, unsigned bottom = ~0u) {
+    return {lit_lines(image, columns, lit_level, top, bottom), lit_lines(image, columns, faint_level, top, bottom)};
+}
+
+// The lines lit in `small` where no line of `large`, `scale` times as large, is even faint within `slack` of it,
+// and the other way round.
+int misplaced_lines(const Profile& small_profile, const Profile& large_profile, int scale, int slack) {
+    const std::vector<bool>& small = small_profile.lit;
+    const std::vector<bool>& large = large_profile.lit;
+    const auto any_lit             = [](const std::vector<bool>& lines, int from, int to) {
         for (int i = std::max(from, 0); i <= std::min(to, static_cast<int>(lines.size()) - 1); ++i) {
             if (lines[static_cast<std::size_t>(i)]) {
                 return true;
@@ -87,11 +121,12 @@ int misplaced_lines(const std::vector<bool>& small, const std::vector<bool>& lar
     };
     int misplaced = 0;
     for (int i = 0; i < static_cast<int>(small.size()); ++i) {
-        misplaced +=
-            small[static_cast<std::size_t>(i)] && !any_lit(large, i * scale - slack, i * scale + scale - 1 + slack);
+        misplaced += small[static_cast<std::size_t>(i)] &&
+                     !any_lit(large_profile.faint, i * scale - slack, i * scale + scale - 1 + slack);
     }
     for (int i = 0; i < static_cast<int>(large.size()); ++i) {
-        misplaced += large[static_cast<std::size_t>(i)] && !any_lit(small, (i - slack) / scale, (i + slack) / scale);
+        misplaced += large[static_cast<std::size_t>(i)] &&
+                     !any_lit(small_profile.faint, (i - slack) / scale, (i + slack) / scale);
     }
     return misplaced;
 }
@@ -99,7 +134,7 @@ int misplaced_lines(const std::vector<bool>& small, const std::vector<bool>& lar
 // At 2160p the shapes are drawn at that size: their edges stay as hard as at 1080p (a 1080p frame scaled up
 // smoothly would halve every step across an edge) and fall on odd columns as often as on even ones (scaled up
 // by repeating pixels, every edge would fall between two blocks of 2 x 2).
-TEST(CaptureSize, A2160pFrameIsDrawnAtThatSize) {
+TEST(SizedCapture, A2160pFrameIsDrawnAtThatSize) {
     ScratchShow show;
     const sf::Image native = frame_at(show, "45.5", "native");
     const sf::Image large  = frame_at(show, "45.5", "3840x2160");
@@ -114,23 +149,26 @@ TEST(CaptureSize, A2160pFrameIsDrawnAtThatSize) {
     EXPECT_LT(at2160.inside, at2160.all * 7 / 10);
 }
 
-// The end credits at 2160p stand where they stand at 1080p, within a 1080p pixel, letter for letter: the glyphs
-// are rendered for the larger size and laid out as the smaller ones are.
-TEST(CaptureSize, TextAt2160pKeepsThe1080pLayout) {
+// The end credits at 2160p stand where they stand at 1080p, within a 1080p pixel, letter for letter along each
+// line: the glyphs are rendered for the larger size and laid out as the smaller ones are.
+TEST(SizedCapture, TextAt2160pKeepsThe1080pLayout) {
     ScratchShow show;
     const sf::Image native = frame_at(show, "150", "native");
     const sf::Image large  = frame_at(show, "150", "3840x2160");
-    for (const bool columns : {true, false}) {
-        SCOPED_TRACE(columns ? "columns" : "rows");
-        const std::vector<bool> small = lit_lines(native, columns), big = lit_lines(large, columns);
-        ASSERT_GT(std::count(small.begin(), small.end(), true), 100);
-        EXPECT_EQ(misplaced_lines(small, big, 2, 2), 0);
+    const Profile rows     = profile(native, false);
+    EXPECT_EQ(misplaced_lines(rows, profile(large, false), 2, 2), 0) << "rows";
+    const auto lines = text_lines(rows.lit);
+    ASSERT_GE(lines.size(), 5u);
+    for (const auto& [top, bottom] : lines) {
+        const Profile small = profile(native, true, top, bottom);
+        const Profile big   = profile(large, true, top > 0 ? 2 * top - 2 : 0, 2 * bottom + 3);
+        EXPECT_EQ(misplaced_lines(small, big, 2, 2), 0) << "columns of the line at row " << top;
     }
 }
 
 // Any other shape gets the show letterboxed, at the scale that fits: 2560 x 1080 holds it at its own size between
 // two black bars of 320 pixels.
-TEST(CaptureSize, AnotherShapeIsLetterboxed) {
+TEST(SizedCapture, AnotherShapeIsLetterboxed) {
     ScratchShow show;
     const sf::Image native = frame_at(show, "45.5", "native");
     const sf::Image wide   = frame_at(show, "45.5", "2560x1080");
@@ -148,7 +186,7 @@ TEST(CaptureSize, AnotherShapeIsLetterboxed) {
     EXPECT_LT(differ, 1920 * 1080 / 100) << "pixels unlike the show's own";
 }
 
-TEST(CaptureSize, AVideoOfAnotherSizeHasFramesOfThatSize) {
+TEST(SizedCapture, AVideoOfAnotherSizeHasFramesOfThatSize) {
     ScratchShow show;
     const ProgramResult result =
         capture(show, {"video", "--from", "30", "--to", "30.05", "--size", "1280x720", "--out", "small.mp4"});
