@@ -4,6 +4,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <functional>
 
+#include "text/text_cue.h"
+
 struct PictureCatalogue;
 struct ModelStore;
 
@@ -14,6 +16,7 @@ struct ShowAssets {
     sf::Text& dial_text;
     sf::Text& caption_text;
     std::function<void()> play_cq;  // starts the radio call; the live show plays it on the music
+    GlyphSizing glyph_sizing = GlyphSizing::show;  // whose pixels the captions' glyphs are rendered for
 };
 
 // What the show carries from one frame to the next.

@@ -103,5 +103,5 @@ int exit_status(StartupOutcome outcome) {
 }
 
 ShowAssets show_assets(ShowResources& show) {
-    return ShowAssets{show.pictures, *show.models, show.dial_text, show.caption_text, [] {}};
+    return ShowAssets{show.pictures, *show.models, show.dial_text, show.caption_text, [] {}, show.glyph_sizing};
 }

@@ -28,10 +28,11 @@ const TimelineBlock timeline_blocks[7] = {
                          state.spin_angle, show_time);
      }},
     {"F words", Layer::text, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
-         draw_title_and_beat_words(target, show.caption_text, show_time);
+         draw_title_and_beat_words(target, show.caption_text, show_time, show.glyph_sizing);
      }},
     {"G credits", Layer::text, [](sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
-         draw_end_credits(target, show.caption_text, show_time, state.cq_played, show.play_cq);
+         draw_end_credits(target, show.caption_text, show_time, state.cq_played, show.play_cq,
+                          show.glyph_sizing);
      }},
 };
 // clang-format on

@@ -6,6 +6,7 @@
 
 #include "common/end_shift.h"
 #include "common/time_window.h"
+#include "text/text_cue.h"
 
 // The radio call starts once, in the first frame of this window: the frame the end credits begin.
 constexpr TimeWindow cq_window{143 - end_shift, 152 - end_shift};  // seconds of show time
@@ -19,4 +20,4 @@ void run_cq_trigger(float show_time, bool& cq_played, const std::function<void()
 
 // Block G: the later lines and the end credits, then the one-shot start of the radio call.
 void draw_end_credits(sf::RenderTarget& target, sf::Text& caption_text, float show_time, bool& cq_played,
-                      const std::function<void()>& play_cq);
+                      const std::function<void()>& play_cq, GlyphSizing sizing = GlyphSizing::show);

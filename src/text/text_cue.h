@@ -33,6 +33,11 @@ struct TextCue {
 // Top-left corner of the cue's line box on the screen.
 inline sf::Vector2f cue_anchor(const TextCue& cue) { return {caption_x - cue.origin.x, caption_y - cue.origin.y}; }
 
+// Whose pixels a caption's glyphs are rendered for. The live show and the rehearsal player render them at the
+// show's own character sizes, the ones loaded before the first frame, and let the view scale them; a capture drawn
+// at another size than the show's renders them at the size they cover there, so its text is as sharp as its shapes.
+enum class GlyphSizing { show, target };
+
 // The character size whose glyphs cover as many of the target's pixels as `character_size` covers of the show's:
 // `character_size` itself where the target's view maps one unit to one pixel across, as the show's own frames do,
 // and for any target that is not a render target.
@@ -82,16 +87,19 @@ inline float letter_spacing_to_match(const sf::Font& font, const char* text, uns
 // owns are set before the draw, so nothing left over from an earlier cue shows. `Target` is anything with
 // draw(const sf::Drawable&, const sf::RenderStates&), in the show an sf::RenderTarget.
 //
-// Through a view that draws the show larger or smaller than its own 1920 x 1080, the glyphs are rendered at the
-// size they cover on the target (the character size scaled) and the text is scaled back by as much, so that the
-// line stays where it stands in the show and its letters are as sharp as the target allows. The scale and the
-// letter spacing are set for every cue, so a target of the show's own size after another gets neither back.
+// With `sizing` target, through a view that draws the show larger or smaller than its own 1920 x 1080, the glyphs
+// are rendered at the size they cover on the target (the character size scaled) and the text is scaled back by as
+// much, so that the line stays where it stands in the show and its letters are as sharp as the target allows. The
+// scale and the letter spacing are set for every cue, so a target of the show's own size after another gets
+// neither back.
 template <typename Target>
-void draw_text_cue(Target& target, sf::Text& caption_text, const TextCue& cue, float show_time) {
+void draw_text_cue(Target& target, sf::Text& caption_text, const TextCue& cue, float show_time,
+                   GlyphSizing sizing = GlyphSizing::show) {
     if (!cue.window.contains(show_time)) {
         return;
     }
-    const unsigned glyph_size = glyph_size_on(target, cue.character_size);
+    const unsigned glyph_size =
+        sizing == GlyphSizing::target ? glyph_size_on(target, cue.character_size) : cue.character_size;
     const float glyph_scale   = static_cast<float>(glyph_size) / static_cast<float>(cue.character_size);
     caption_text.setString(cue.text);
     caption_text.setOrigin(cue.origin.x * glyph_scale, cue.origin.y * glyph_scale);
@@ -108,8 +116,9 @@ void draw_text_cue(Target& target, sf::Text& caption_text, const TextCue& cue, f
 
 // Runs every cue of a table, in table order: where windows overlap, a later cue lies on top.
 template <typename Target, std::size_t N>
-void draw_text_cues(Target& target, sf::Text& caption_text, const std::array<TextCue, N>& cues, float show_time) {
+void draw_text_cues(Target& target, sf::Text& caption_text, const std::array<TextCue, N>& cues, float show_time,
+                    GlyphSizing sizing = GlyphSizing::show) {
     for (const TextCue& cue : cues) {
-        draw_text_cue(target, caption_text, cue, show_time);
+        draw_text_cue(target, caption_text, cue, show_time, sizing);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "text/text_cue.h"
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +63,28 @@ TEST(DrawTextCue, DrawsOnlyInsideItsWindowWithEveryAttributeOfItsOwn) {
             EXPECT_TRUE(target.lines.empty()) << c.name;
             EXPECT_EQ(caption.getString().toAnsiString(), "left over") << c.name;  // not touched
         }
+    }
+}
+
+// Through a view that draws the show at half its size, the glyphs are rendered for the target's pixels only when the
+// owner of the target asks for it: the live show and the rehearsal player keep the character sizes loaded before
+// their first frame.
+TEST(DrawTextCue, RendersGlyphsForTheTargetOnlyWhenAskedTo) {
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(960, 540));
+    target.setView(sf::View(sf::FloatRect(0, 0, 1920, 1080)));
+    struct Case {
+        GlyphSizing sizing;
+        unsigned character_size;
+        float scale;
+    };
+    for (const Case& c : {Case{GlyphSizing::show, 41, 1.0f}, Case{GlyphSizing::target, 21, 41.0f / 21}}) {
+        sf::Text caption = caption_left_by_another_cue();
+        draw_text_cue(target, caption, {note_cue.text, note_cue.window, note_cue.origin, 41, sf::Color::White}, 120.0f,
+                      c.sizing);
+        EXPECT_EQ(caption.getCharacterSize(), c.character_size);
+        EXPECT_FLOAT_EQ(caption.getScale().x, c.scale);
+        EXPECT_FLOAT_EQ(caption.getScale().y, c.scale);
     }
 }
 

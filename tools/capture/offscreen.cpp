@@ -34,6 +34,7 @@ bool make_capture_target(sf::RenderTexture& target, ShowResources& show, Capture
     if (!size.native()) {
         fit_show_to(target);
         smooth_all_pictures(show.pictures);
+        show.glyph_sizing = GlyphSizing::target;
     }
     return true;
 }

@@ -22,7 +22,8 @@ float frame_show_time(double seconds);
 struct ShowResources;
 
 // Makes `target` an offscreen frame of `size` for the loaded `show`. At any size but the show's own, the show is
-// drawn into it through a view, letterboxed as on a screen of that size, with its pictures filtered smoothly.
+// drawn into it through a view, letterboxed as on a screen of that size, with its pictures filtered smoothly and
+// its captions' glyphs rendered for that size.
 // False, having written one line on the error stream for the program `program`, when it cannot be made.
 bool make_capture_target(sf::RenderTexture& target, ShowResources& show, CaptureSize size, const char* program);
 
