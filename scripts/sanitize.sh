@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the show, its tools and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs three things there, on a virtual display with silent sound:
-#   1. the unit tests (the long whole-show, video and asset-rebuild tests, and the timed ones on a real X server,
-#      are left to the plain build);
+#   1. the unit tests (the long whole-show, video and asset-rebuild tests, and the timed ones on a real X server
+#      and through a real sound server, are left to the plain build);
 #   2. ignite-capture sheet --every 1 over the whole show;
 #   3. the show itself for 20 s, ended by a close request.
 # Any sanitizer report fails the run, leaks included. Every process of the run gets keep_libraries_loaded
@@ -33,9 +33,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
 
+# The live sound tests go through OpenAL's ALSA and PulseAudio back ends; with dlclose() kept from unloading
+# anything (the preloaded library above), those back ends jump to address 0 at start-up, which says nothing about
+# the show. They run, timed against their real server, in the plain build.
 echo "sanitize: unit tests"
 if ! "${screen[@]}" ctest --test-dir build-asan -j "$(nproc)" --output-on-failure \
-    -E 'WholeShow|VideoCapture|pictures_|model_reader_fuzz|Rebuild|BuildModels|build_font|real_desktop' >"$scratch/ctest.log" 2>&1; then
+    -E 'WholeShow|VideoCapture|pictures_|model_reader_fuzz|Rebuild|BuildModels|build_font|real_desktop|live_sound' >"$scratch/ctest.log" 2>&1; then
     grep -E "Failed|$reports" "$scratch/ctest.log" | head -40 || true
     failed=1
 fi
