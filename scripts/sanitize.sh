@@ -33,9 +33,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
 
-# The live sound tests go through OpenAL's ALSA and PulseAudio back ends; with dlclose() kept from unloading
-# anything (the preloaded library above), those back ends jump to address 0 at start-up, which says nothing about
-# the show. They run, timed against their real server, in the plain build.
+# The live sound tests start a sound server and a virtual display of their own; those programs inherit the
+# preloaded library above, and with it the sanitizer's runtime, and one of them dies at start with a jump to
+# address 0, before the show plays. They run, timed against their real server, in the plain build.
 echo "sanitize: unit tests"
 if ! "${screen[@]}" ctest --test-dir build-asan -j "$(nproc)" --output-on-failure \
     -E 'WholeShow|VideoCapture|pictures_|model_reader_fuzz|Rebuild|BuildModels|build_font|real_desktop|live_sound' >"$scratch/ctest.log" 2>&1; then
