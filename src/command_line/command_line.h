@@ -10,7 +10,7 @@
 constexpr int usage_status = 2;  // exit status of every usage error, whatever CLI11 would have returned
 
 // Gives `app` the project's version flag and the habits every program shares: an option given twice keeps its
-// last value, as it always has.
+// last value, so a script can append an option to a command line that already has it.
 void set_up_command_line(CLI::App& app);
 
 // Parses the command line. Returns the status to exit with when the program should stop here: 0 once --help

@@ -30,7 +30,8 @@ constexpr int allocation_order[show_model_count] = {2, 3, 4, 5, 6, 0, 7, 8, 1, 9
 
 constexpr std::size_t mapped_block_bytes = 16384;  // blocks from this size up are mapped from the system
 
-// The show's out-of-memory lines, word for word as it has always written them: one line for every table but the
+// The show's out-of-memory lines, part of its output: anything that watches the show's standard output (the
+// start-up tests, a script around the show) matches them word for word. One line serves every table but the
 // rotated normals', which name themselves.
 const char* const out_of_memory       = "Error: out of memory.";
 const char* const out_of_memory_table = "Error: out of memory vt_n.";  // the rotated-normal table itself

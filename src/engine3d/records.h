@@ -93,7 +93,8 @@ struct Model {
     FaceTable faces;      // the drawing table: file faces with every "bob" face split per vertex
     // The normal-face tables are read in and kept in step with the faces by the sort and the marking, but nothing
     // is shaded by normals: they stay because the store's layout, its allocation order and its out-of-memory
-    // lines are counted with them, and a malformed normal index still rejects a model as it always has.
+    // lines are counted with them, and a malformed normal index must still reject the model (a fixture of the
+    // reader's tests, word_for_normal_index.obj, holds it to that).
     FaceTable normal_faces;       // record i belongs to record i of `faces`; normal indices
     FaceTable file_faces;         // one record per "f" line, in file order
     FaceTable file_normal_faces;  // the same faces with their normal indices
