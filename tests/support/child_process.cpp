@@ -95,6 +95,10 @@ std::optional<std::string> ChildProcess::read_line(double timeout_seconds) {
     }
 }
 
+double ChildProcess::seconds_running() const {
+    return monotonic_seconds() - started_;
+}
+
 ProgramResult ChildProcess::wait(double timeout_seconds) {
     ProgramResult result;
     result.out = out_read_;

@@ -37,6 +37,9 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // Seconds since the program was started, on the clock wait() counts its time limit by.
+    double seconds_running() const;
+
 private:
     pid_t pid_ = -1;
     int out_fd_ = -1;

@@ -87,10 +87,10 @@ public:
         EXPECT_EQ(result.exit_status, 0) << result.err;
     }
 
-    // Quits with Escape.
+    // Quits with Escape, which the player must answer within 15 s however long it has been running.
     ProgramResult quit() {
         xdotool_command({"key", "Escape"});
-        return child_.wait(15);
+        return child_.wait(child_.seconds_running() + 15);
     }
 
 private:
