@@ -39,6 +39,7 @@
 #include "command_line.h"
 #include "frame_plan.h"
 #include "shell/frame_loop.h"
+#include "shell/huge_heap_pages.h"
 #include "shell/show.h"
 #include "shell/startup.h"
 

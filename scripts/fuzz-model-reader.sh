@@ -34,7 +34,8 @@ for unit in model_store projection depth_order; do
     objects+=("$out/$unit.o")
 done
 clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined \
-    "$fuzz/model_reader_fuzz.cpp" "$root/src/engine3d/model_reader.cpp" "${objects[@]}" -o "$out/model_reader_fuzz"
+    "$fuzz/model_reader_fuzz.cpp" "$root/src/engine3d/model_reader.cpp" "$root/src/engine3d/model_builder.cpp" \
+    "${objects[@]}" -o "$out/model_reader_fuzz"
 
 regressions=("$fuzz"/regressions/*)
 if [ -e "${regressions[0]}" ]; then

@@ -13,14 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine3d/model_builder.h"
+
 namespace {
 
-constexpr int token_capacity        = 4000;  // tokens of one line, and fields of one material name
-constexpr int list_point_capacity   = 1999;  // points the shared vertex and normal lists hold per model
-constexpr int face_row_capacity     = 2499;  // "f" lines the working face rows hold per model
-constexpr int face_index_capacity   = 2495;  // indices of one face
-constexpr int material_row_capacity = 130;   // material numbers 0 to 129
-constexpr std::size_t shown_token   = 40;    // characters of a bad token quoted in a message
+constexpr int token_capacity      = 4000;  // tokens of one line, and fields of one material name
+constexpr int list_point_capacity = 1999;  // points the shared vertex and normal lists hold per model
+constexpr int face_row_capacity   = 2499;  // "f" lines the working face rows hold per model
+constexpr int face_index_capacity = 2495;  // indices of one face
+constexpr std::size_t shown_token = 40;    // characters of a bad token quoted in a message
 
 // A malformed file: where, and what is wrong. Thrown inside the reader and turned into its one line.
 struct Rejection {
@@ -117,18 +118,6 @@ FaceKind kind_named(std::string_view word) {
     return FaceKind::none;
 }
 
-// One "f" line as read, before the model's records are built.
-struct ReadFace {
-    long line;
-    int material;
-    FaceKind kind;
-    int picture;
-    std::size_t first_vertex;  // in ReadModel::vertex_indices
-    int vertex_count;
-    std::size_t first_normal;  // in ReadModel::normal_indices
-    int normal_count;
-};
-
 // Everything one call reads, and the reader's state, reset for every model.
 class ModelReader {
 public:
@@ -139,7 +128,7 @@ public:
     void check_something_read() const;
     void read_mtl(std::string_view text) { read_lines(text, &ModelReader::mtl_token); }
     void check_faces_against_materials(const std::string& obj_path) const;
-    void build() const;
+    void build() const { build_model(read_, model_); }
 
 private:
     using TokenAction = void (ModelReader::*)(std::string_view token);
@@ -171,15 +160,9 @@ private:
     int current_material_  = 0;
     FaceKind current_kind_ = FaceKind::none;
     int current_picture_   = 0;
-    int highest_material_  = 0;
 
-    std::vector<Point3> vertex_list_;
-    std::vector<Point3> normal_list_;
-    std::vector<ReadFace> faces_;
-    std::vector<int> vertex_indices_;
-    std::vector<int> normal_indices_;
-    int split_face_count_                = 0;  // records the faces will take once bob faces are split
-    std::vector<Material> material_rows_ = std::vector<Material>(material_row_capacity);
+    ReadModel read_;
+    int split_face_count_ = 0;  // records the faces will take once bob faces are split
 };
 
 void ModelReader::read_lines(std::string_view text, TokenAction action) {
@@ -259,9 +242,9 @@ void ModelReader::obj_token(std::string_view token) {
     if (token == "usemtl") {
         use_material();
     } else if (token == "v") {
-        add_point(vertex_list_, "v", "vertices");
+        add_point(read_.vertices, "v", "vertices");
     } else if (token == "vn") {
-        add_point(normal_list_, "vn", "normals");
+        add_point(read_.normals, "vn", "normals");
     } else if (token == "s") {
         reread_line();
     } else if (token == "f") {
@@ -300,13 +283,17 @@ void ModelReader::add_point(std::vector<Point3>& list, const char* keyword, cons
 void ModelReader::add_face() {
     const int tokens = reread_line();
     const int limit  = std::min(face_row_capacity, model_.entries_per_table - 1);
-    if (static_cast<int>(faces_.size()) == limit) {
+    if (static_cast<int>(read_.faces.size()) == limit) {
         throw Rejection{line_number_, "more than " + std::to_string(limit) + " faces"};
     }
-    ReadFace face{line_number_,           current_material_,
-                  current_kind_,          current_picture_,
-                  vertex_indices_.size(), 0,
-                  normal_indices_.size(), 0};
+    ReadFace face{line_number_,
+                  current_material_,
+                  current_kind_,
+                  current_picture_,
+                  read_.vertex_indices.size(),
+                  0,
+                  read_.normal_indices.size(),
+                  0};
     for (int t = 0; t < tokens; ++t) {
         int part = 0;
         split_at(token_buffer_[t], '/', [&](std::string_view piece) {
@@ -318,10 +305,10 @@ void ModelReader::add_face() {
                     throw Rejection{line_number_,
                                     "face with more than " + std::to_string(face_index_capacity) + " indices"};
                 }
-                vertex_indices_.push_back(whole_number(piece, line_number_));
+                read_.vertex_indices.push_back(whole_number(piece, line_number_));
                 ++face.vertex_count;
             } else if (part == 2) {
-                normal_indices_.push_back(whole_number(piece, line_number_));
+                read_.normal_indices.push_back(whole_number(piece, line_number_));
                 ++face.normal_count;
             }
             ++part;
@@ -336,14 +323,14 @@ void ModelReader::add_face() {
                                           " faces once bob faces are split"};
     }
     split_face_count_ += records;
-    faces_.push_back(face);
+    read_.faces.push_back(face);
 }
 
 void ModelReader::check_faces_against_vertices() const {
-    const int count = static_cast<int>(vertex_list_.size());
-    for (const ReadFace& face : faces_) {
+    const int count = static_cast<int>(read_.vertices.size());
+    for (const ReadFace& face : read_.faces) {
         for (int j = 0; j < face.vertex_count; ++j) {
-            const int index = vertex_indices_[face.first_vertex + j];
+            const int index = read_.vertex_indices[face.first_vertex + j];
             if (index < 1 || index > count) {
                 throw Rejection{face.line,
                                 "face vertex index " + std::to_string(index) + " is out of range (" +
@@ -356,7 +343,7 @@ void ModelReader::check_faces_against_vertices() const {
 // Lines of a text that is not a model at all (random bytes, a picture saved under the wrong name) hold no
 // keyword, so the whole file reads as nothing.
 void ModelReader::check_something_read() const {
-    if (vertex_list_.empty() && faces_.empty()) {
+    if (read_.vertices.empty() && read_.faces.empty()) {
         throw Rejection{0, "no vertex and no face in the file"};
     }
 }
@@ -367,13 +354,13 @@ void ModelReader::mtl_token(std::string_view token) {
         split_name(position(1));
         // "Default", and any name but "mat N", selects material 0.
         if (position(0) == "mat" && position(1) != "Default") {
-            current_material_ = material_number(position(1));
-            highest_material_ = std::max(highest_material_, current_material_);
+            current_material_      = material_number(position(1));
+            read_.highest_material = std::max(read_.highest_material, current_material_);
         } else {
             current_material_ = 0;
         }
     }
-    Material& row = material_rows_[current_material_];
+    Material& row = read_.material_rows[current_material_];
     row.number    = static_cast<float>(current_material_);
     if (token == "Kd") {
         reread_line();
@@ -397,85 +384,12 @@ void ModelReader::mtl_token(std::string_view token) {
 // The materials come from the ".mtl" file, so a face that uses one beyond them is a fault of that file: it lost
 // or never had the material. The message names the face's line as well.
 void ModelReader::check_faces_against_materials(const std::string& obj_path) const {
-    for (const ReadFace& face : faces_) {
-        if (face.material > highest_material_) {
+    for (const ReadFace& face : read_.faces) {
+        if (face.material > read_.highest_material) {
             throw Rejection{0, "material " + std::to_string(face.material) + ", used at " + obj_path + ":" +
                                    std::to_string(face.line) + ", is beyond the file's materials (0 to " +
-                                   std::to_string(highest_material_) + ")"};
+                                   std::to_string(read_.highest_material) + ")"};
         }
-    }
-}
-
-void set_points(PointTable& table, const std::vector<Point3>& list) {
-    const float count = static_cast<float>(list.size());
-    table[0]          = Point3{count, count, count};
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        table[static_cast<int>(k) + 1] = list[k];
-    }
-}
-
-void ModelReader::build() const {
-    set_points(model_.vertices, vertex_list_);
-    set_points(model_.normals, normal_list_);
-
-    // Each face keeps its vertex indices and then its normal indices, the latter padded with zeros to the
-    // vertex count so that a split bob face has a normal index for every vertex, as the zeroed rows gave.
-    std::vector<int>& store = model_.index_store;
-    store.clear();
-    store.reserve(vertex_indices_.size() * 2);
-    std::vector<std::size_t> starts;
-    starts.reserve(faces_.size());
-    for (const ReadFace& face : faces_) {
-        starts.push_back(store.size());
-        store.insert(store.end(), vertex_indices_.begin() + static_cast<std::ptrdiff_t>(face.first_vertex),
-                     vertex_indices_.begin() + static_cast<std::ptrdiff_t>(face.first_vertex + face.vertex_count));
-        store.insert(store.end(), normal_indices_.begin() + static_cast<std::ptrdiff_t>(face.first_normal),
-                     normal_indices_.begin() + static_cast<std::ptrdiff_t>(face.first_normal + face.normal_count));
-        store.insert(store.end(), static_cast<std::size_t>(face.vertex_count - face.normal_count), 0);
-    }
-
-    const int n                 = static_cast<int>(faces_.size());
-    model_.face_count           = n;
-    model_.normal_face_count    = n;
-    model_.file_faces[0]        = Face{n, 0, FaceKind::none, 0, 0, nullptr};
-    model_.file_normal_faces[0] = Face{n, 0, FaceKind::none, 0, 0, nullptr};
-    int records                 = 0;
-    for (int r = 1; r <= n; ++r) {
-        const ReadFace& face = faces_[r - 1];
-        const int* vertices  = store.data() + starts[r - 1];
-        const int* normals   = vertices + face.vertex_count;
-        // A face without normal indices leaves its normal record's fields at zero.
-        const bool has_normals = face.normal_count > 0;
-        const Face file_face{face.vertex_count, face.material, face.kind, face.picture, 0, vertices};
-        const Face normal_face{face.normal_count,
-                               has_normals ? face.material : 0,
-                               has_normals ? face.kind : FaceKind::none,
-                               has_normals ? face.picture : 0,
-                               0,
-                               normals};
-        model_.file_faces[r]        = file_face;
-        model_.file_normal_faces[r] = normal_face;
-        if (face.kind == FaceKind::bob) {
-            for (int j = 0; j < face.vertex_count; ++j) {
-                ++records;
-                model_.faces[records] = Face{1, file_face.material, file_face.kind, file_face.picture, 0, vertices + j};
-                model_.normal_faces[records] =
-                    Face{1, normal_face.material, normal_face.kind, normal_face.picture, 0, normals + j};
-            }
-        } else {
-            ++records;
-            model_.faces[records]        = file_face;
-            model_.normal_faces[records] = normal_face;
-        }
-    }
-    model_.faces[0]        = Face{records, 0, FaceKind::none, 0, 0, nullptr};
-    model_.normal_faces[0] = Face{records, 0, FaceKind::none, 0, 0, nullptr};
-
-    Material header     = material_rows_[0];
-    header.number       = static_cast<float>(highest_material_);
-    model_.materials[0] = header;
-    for (int m = 1; m <= highest_material_; ++m) {
-        model_.materials[m] = material_rows_[m];
     }
 }
 

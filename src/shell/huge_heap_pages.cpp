@@ -1,5 +1,6 @@
 #include "shell/huge_heap_pages.h"
 
+#include <malloc.h>
 #include <sys/auxv.h>
 #include <unistd.h>
 
@@ -8,9 +9,17 @@
 
 namespace {
 
+constexpr int largest_heap_block = 32 << 20;  // bytes; blocks up to this size come from the heap (the most allowed)
+constexpr int heap_kept_free     = 64 << 20;  // bytes of freed heap kept for reuse before any is given back
+
 constexpr std::string_view huge_pages_tunable = "glibc.malloc.hugetlb";
 
 }  // namespace
+
+void set_up_heap() {
+    mallopt(M_MMAP_THRESHOLD, largest_heap_block);
+    mallopt(M_TRIM_THRESHOLD, heap_kept_free);
+}
 
 std::optional<std::string> tunables_with_huge_heap_pages(const char* current) {
     const std::string_view tunables = current == nullptr ? std::string_view() : std::string_view(current);

@@ -1,7 +1,15 @@
 #pragma once
 
+// The show's heap: the thresholds it runs with, and the huge pages it starts itself again for.
+
 #include <optional>
 #include <string>
+
+// Sets up the heap for the way the show uses it, before anything is loaded: large blocks (the pictures' decoding
+// buffers at start-up, the renderer's vertex and scene buffers in every frame) come from the heap and stay with
+// it when freed, instead of being mapped and unmapped each time, which cost fresh zeroed pages again and again.
+// Once the show is loaded, load_show hands the heap's free memory back.
+void set_up_heap();
 
 // Loading the pictures writes some 200 MB into fresh heap pages, and on a virtual machine each 4 KB page costs
 // the kernel about 10 us the first time it is touched. When its tunable glibc.malloc.hugetlb is 1, the C library

@@ -10,21 +10,14 @@
 
 #include "engine3d/model_store.h"
 #include "shell/startup_trace.h"
+#include "shell/store_memory_limit.h"
 #include "text/glyph_preload.h"
 
 namespace {
 
 constexpr int font_pause_ms = 3000;  // the wait after a font that did not load
 
-constexpr int largest_heap_block = 32 << 20;  // bytes; blocks up to this size come from the heap (the most allowed)
-constexpr int heap_kept_free     = 64 << 20;  // bytes of freed heap kept for reuse before any is given back
-
 }  // namespace
-
-void set_up_heap() {
-    mallopt(M_MMAP_THRESHOLD, largest_heap_block);
-    mallopt(M_TRIM_THRESHOLD, heap_kept_free);
-}
 
 StartupResult load_show(ShowResources& show) {
     if (!read_radio_call(radio_call_file, show.sound)) {

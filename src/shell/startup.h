@@ -45,12 +45,6 @@ struct StartupResult {
     std::string model_faults;  // one line for each malformed model, as the model reader words it
 };
 
-// Sets up the heap for the way the show uses it, before anything is loaded: large blocks (the pictures' decoding
-// buffers at start-up, the renderer's vertex and scene buffers in every frame) come from the heap and stay with
-// it when freed, instead of being mapped and unmapped each time, which cost fresh zeroed pages again and again.
-// Once the show is loaded, load_show hands the heap's free memory back.
-void set_up_heap();
-
 // Runs the loading steps of start-up, from the radio call to the ten models, from "filez/" under the working
 // directory, then renders the glyphs of the timed lines. Stops at the first failure. Writes nothing and waits for
 // nothing: that is left to report_startup.

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine3d/records.h"
-
 namespace {
 
 // Opened at the first mark when the variable is set; closed by the first frame's mark.
@@ -42,13 +40,4 @@ void mark_released() {
         write_mark(trace, "released");
         std::fclose(trace);
     }
-}
-
-std::size_t store_memory_limit() {
-#ifdef IGNITE_TEST_HOOKS
-    if (const char* bytes = std::getenv("IGNITE_STORE_MEMORY_LIMIT")) {
-        return static_cast<std::size_t>(std::strtoull(bytes, nullptr, 10));
-    }
-#endif
-    return StoreMemory::unlimited;
 }

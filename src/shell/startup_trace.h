@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 // Start-up timing for the performance measurements and the tests. When the environment variable
 // IGNITE_STARTUP_TRACE names a file, each step of start-up appends one line to it, "STEP SECONDS", the seconds
 // read from the monotonic clock as the step ends, until the step "first_frame" closes the file. Without the
@@ -11,7 +9,3 @@ void mark_startup_step(const char* step);
 // Appends the one mark of the shutdown, "released", once everything the show made has been let go: the file is
 // opened for that line alone.
 void mark_released();
-
-// The bytes the model store may take. The show sets no limit; a build with its tests reads one from the
-// environment variable IGNITE_STORE_MEMORY_LIMIT, so that a test can run the real program out of store memory.
-std::size_t store_memory_limit();

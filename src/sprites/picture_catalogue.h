@@ -10,69 +10,15 @@
 
 constexpr int picture_count = 30;  // pictures in the catalogue
 
-// The thirty pictures of the show, each a texture and one sprite bound to it, reachable by name.
-// Members stand in load order, so they are released in reverse order of creation.
+// The thirty pictures of the show, each a texture and one sprite bound to it, reachable by name: texture_MEMBER and
+// sprite_MEMBER for each row of sprites/picture_catalogue.def. Members stand in load order, so they are released in
+// reverse order of creation.
 struct PictureCatalogue {
-    sf::Texture texture_morse_code;
-    sf::Sprite sprite_morse_code;
-    sf::Texture texture_dance_tree;
-    sf::Sprite sprite_dance_tree;
-    sf::Texture texture_gizmo;
-    sf::Sprite sprite_gizmo;
-    sf::Texture texture_vortan_19;
-    sf::Sprite sprite_vortan_19;
-    sf::Texture texture_vortan_20;
-    sf::Sprite sprite_vortan_20;
-    sf::Texture texture_qbx_1;
-    sf::Sprite sprite_qbx_1;
-    sf::Texture texture_qbx_2;
-    sf::Sprite sprite_qbx_2;
-    sf::Texture texture_qbx_3;
-    sf::Sprite sprite_qbx_3;
-    sf::Texture texture_qbx_4;
-    sf::Sprite sprite_qbx_4;
-    sf::Texture texture_qbx_5;
-    sf::Sprite sprite_qbx_5;
-    sf::Texture texture_qbx_6;
-    sf::Sprite sprite_qbx_6;
-    sf::Texture texture_qbx_7;
-    sf::Sprite sprite_qbx_7;
-    sf::Texture texture_qbx_8;
-    sf::Sprite sprite_qbx_8;
-    sf::Texture texture_karate_01;
-    sf::Sprite sprite_karate_01;
-    sf::Texture texture_karate_02;
-    sf::Sprite sprite_karate_02;
-    sf::Texture texture_karate_03;
-    sf::Sprite sprite_karate_03;
-    sf::Texture texture_karate_04;
-    sf::Sprite sprite_karate_04;
-    sf::Texture texture_qbx_kurczak;
-    sf::Sprite sprite_qbx_kurczak;
-    sf::Texture texture_qbx_9;
-    sf::Sprite sprite_qbx_9;
-    sf::Texture texture_qbx_bramblet;
-    sf::Sprite sprite_qbx_bramblet;
-    sf::Texture texture_qbx_beatbitch;
-    sf::Sprite sprite_qbx_beatbitch;
-    sf::Texture texture_qbx_pwml;
-    sf::Sprite sprite_qbx_pwml;
-    sf::Texture texture_vortan_cow;
-    sf::Sprite sprite_vortan_cow;
-    sf::Texture texture_amiga500plus;
-    sf::Sprite sprite_amiga500plus;
-    sf::Texture texture_vortan;
-    sf::Sprite sprite_vortan;
-    sf::Texture texture_c64;
-    sf::Sprite sprite_c64;
-    sf::Texture texture_atari_falcon;
-    sf::Sprite sprite_atari_falcon;
-    sf::Texture texture_amiga_ball;
-    sf::Sprite sprite_amiga_ball;
-    sf::Texture texture_background1;
-    sf::Sprite sprite_background1;
-    sf::Texture texture_spectrum;
-    sf::Sprite sprite_spectrum;
+#define PICTURE(member, ...)      \
+    sf::Texture texture_##member; \
+    sf::Sprite sprite_##member;
+#include "sprites/picture_catalogue.def"
+#undef PICTURE
 
     std::array<bool, picture_count> opaque{};  // by catalogue row: every pixel of the picture is fully opaque
 };

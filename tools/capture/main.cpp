@@ -14,6 +14,7 @@
 #include "offscreen.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/huge_heap_pages.h"
 #include "shell/startup.h"
 #include "show_folder.h"
 #include "video.h"

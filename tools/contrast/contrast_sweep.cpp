@@ -51,6 +51,50 @@ LineColour line_colour(const TextCue& cue) {
     return {cue.fill_colour.r, cue.fill_colour.g, cue.fill_colour.b, cue.fill_colour.a};
 }
 
+// Every timed line of the show, in the order of its text tables.
+std::vector<const TextCue*> show_lines() {
+    std::vector<const TextCue*> cues;
+    cues.reserve(std::size(title_and_beat_cues) + std::size(end_credit_cues));
+    for (const TextCue& cue : title_and_beat_cues) {
+        cues.push_back(&cue);
+    }
+    for (const TextCue& cue : end_credit_cues) {
+        cues.push_back(&cue);
+    }
+    return cues;
+}
+
+// The lines drawn at `show_time`; the glyph pixels of a line drawn for the first time are found and kept in
+// `glyphs`.
+std::vector<const TextCue*> lines_drawn(const std::vector<const TextCue*>& cues, float show_time,
+                                        sf::RenderTexture& target, sf::Text& caption_text,
+                                        std::map<const TextCue*, std::vector<std::size_t>>& glyphs) {
+    std::vector<const TextCue*> drawn;
+    for (const TextCue* cue : cues) {
+        if (cue->window.contains(show_time)) {
+            drawn.push_back(cue);
+            if (glyphs.count(cue) == 0) {
+                glyphs[cue] = glyph_pixels(target, caption_text, *cue, show_time);
+            }
+        }
+    }
+    return drawn;
+}
+
+// Counts into `result` the pixels outside every measured line's glyphs that differ between the frame with the
+// text layer (`above`) and the one without it (`below`), and notes the first frame that had any.
+void count_stray_pixels(const std::vector<std::uint8_t>& under_glyphs, const std::uint8_t* above,
+                        const std::uint8_t* below, double seconds, SweepResult& result) {
+    for (std::size_t pixel = 0; pixel < under_glyphs.size(); ++pixel) {
+        if (!under_glyphs[pixel] && std::memcmp(above + pixel * 4, below + pixel * 4, 4) != 0) {
+            if (result.stray_pixels == 0) {
+                result.stray_seconds = seconds;
+            }
+            ++result.stray_pixels;
+        }
+    }
+}
+
 }  // namespace
 
 void describe_sweep_command_line(CLI::App& app, SweepRequest& request) {
@@ -78,37 +122,21 @@ void describe_sweep_command_line(CLI::App& app, SweepRequest& request) {
 }
 
 SweepResult sweep_contrast(sf::RenderTexture& target, ShowAssets& show, const SweepRequest& request) {
-    std::vector<const TextCue*> cues;
-    cues.reserve(std::size(title_and_beat_cues) + std::size(end_credit_cues));
-    for (const TextCue& cue : title_and_beat_cues) {
-        cues.push_back(&cue);
-    }
-    for (const TextCue& cue : end_credit_cues) {
-        cues.push_back(&cue);
-    }
+    const std::vector<const TextCue*> cues = show_lines();
     std::map<const TextCue*, std::vector<std::size_t>> glyphs;  // each line's pixels, found when first drawn
     std::map<const TextCue*, LineFigures> figures;
     std::vector<std::uint8_t> under_glyphs(std::size_t{capture_width} * capture_height);
 
     SweepResult result;
     for (const long frame : planned_frames(request)) {
-        const double seconds  = static_cast<double>(frame) / capture_fps;
-        const float show_time = frame_show_time(seconds);
-        std::vector<const TextCue*> drawn;
-        for (const TextCue* cue : cues) {
-            if (cue->window.contains(show_time)) {
-                drawn.push_back(cue);
-                if (glyphs.count(cue) == 0) {
-                    glyphs[cue] = glyph_pixels(target, show.caption_text, *cue, show_time);
-                }
-            }
-        }
-        const int angle = steady_spin_angle(seconds);
+        const double seconds                    = static_cast<double>(frame) / capture_fps;
+        const float show_time                   = frame_show_time(seconds);
+        const std::vector<const TextCue*> drawn = lines_drawn(cues, show_time, target, show.caption_text, glyphs);
+        const int angle                         = steady_spin_angle(seconds);
         render_frame(target, show, show_time, angle, request.under | layer_bit(Layer::text));
         const sf::Image with_text = target.getTexture().copyToImage();
         render_frame(target, show, show_time, angle, request.under);
         const sf::Image without_text = target.getTexture().copyToImage();
-        const std::uint8_t* above    = with_text.getPixelsPtr();
         const std::uint8_t* below    = without_text.getPixelsPtr();
 
         std::fill(under_glyphs.begin(), under_glyphs.end(), 0);
@@ -121,14 +149,7 @@ SweepResult sweep_contrast(sf::RenderTexture& target, ShowAssets& show, const Sw
                 under_glyphs[pixel] = 1;
             }
         }
-        for (std::size_t pixel = 0; pixel < under_glyphs.size(); ++pixel) {
-            if (!under_glyphs[pixel] && std::memcmp(above + pixel * 4, below + pixel * 4, 4) != 0) {
-                if (result.stray_pixels == 0) {
-                    result.stray_seconds = seconds;
-                }
-                ++result.stray_pixels;
-            }
-        }
+        count_stray_pixels(under_glyphs, with_text.getPixelsPtr(), below, seconds, result);
         ++result.frames;
     }
     for (const TextCue* cue : cues) {

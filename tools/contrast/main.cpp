@@ -13,6 +13,7 @@
 #include <string>
 
 #include "contrast_sweep.h"
+#include "shell/huge_heap_pages.h"
 #include "shell/startup.h"
 
 namespace {

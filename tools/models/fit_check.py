@@ -111,6 +111,36 @@ def check_model(model, boxes, picture_scales):
         fail("%s: %d vertices, more than %d" % (name, len(model.vertices), MAX_VERTICES))
     if len(model.materials) > MAX_MATERIAL:
         fail("%s: %d materials, more than %d" % (name, len(model.materials), MAX_MATERIAL))
+    drawn, bob_vertices, line_or_polygon_vertices, picture_faces = check_faces(model, picture_scales)
+    pictures_per_frame = sum(len(i) if m.kind == "bob" else 1 for m, i in picture_faces) * COPIES_PER_FRAME.get(name, 1)
+    if pictures_per_frame > MAX_PICTURE_BOBS_PER_FRAME:
+        fail("%s: %d picture bobs in one frame, more than %d" % (name, pictures_per_frame, MAX_PICTURE_BOBS_PER_FRAME))
+    for first, end in model.solids:
+        check_closed(model, first, end)
+    check_brightness(model)
+
+    vertices = np.array(model.vertices, dtype=np.float32)
+    pictures = picture_places(vertices, picture_faces, boxes, picture_scales)
+    bobs = np.array(sorted(bob_vertices), dtype=np.int64)
+    others = np.array(sorted(line_or_polygon_vertices), dtype=np.int64)
+    extent_x, extent_y, nearest = sweep_scenes(name, vertices, bobs, others, pictures)
+    if nearest < EYE_MARGIN:
+        fail("%s: a vertex comes within %.0f units of the eye plane" % (name, nearest))
+    if extent_x > HALF_W or extent_y > HALF_H:
+        fail("%s: reaches %.0f x %.0f pixels from the screen centre, beyond %.0f x %.0f"
+             % (name, extent_x, extent_y, HALF_W, HALF_H))
+    kinds = sorted({(m.kind, m.picture) for m, _ in model.faces}, key=lambda k: (KINDS[k[0]], k[1]))
+    return ("%-15s %4d vertices %4d file faces %4d drawn faces %3d pictures/frame  reach %3.0f x %3.0f px  "
+               "eye gap %4.0f  kinds %s" % (
+                   name, len(model.vertices), len(model.faces), drawn, pictures_per_frame, extent_x, extent_y,
+                   nearest, " ".join("%s/%d" % k for k in kinds)))
+
+
+def check_faces(model, picture_scales):
+    """Checks each face's vertices and the faces the show draws once bob faces are split. Returns that number
+    of faces, the vertices drawn as plain bobs, the vertices of lines and polygons, and the faces that draw
+    bob pictures."""
+    name = model.name
     drawn = 0
     bob_vertices, line_or_polygon_vertices = set(), set()
     picture_faces = []
@@ -130,21 +160,23 @@ def check_model(model, boxes, picture_scales):
             picture_faces.append((material, indices))
     if drawn > MAX_DRAWN_FACES:
         fail("%s: %d faces after splitting bobs, more than %d" % (name, drawn, MAX_DRAWN_FACES))
-    pictures_per_frame = sum(len(i) if m.kind == "bob" else 1 for m, i in picture_faces) * COPIES_PER_FRAME.get(name, 1)
-    if pictures_per_frame > MAX_PICTURE_BOBS_PER_FRAME:
-        fail("%s: %d picture bobs in one frame, more than %d" % (name, pictures_per_frame, MAX_PICTURE_BOBS_PER_FRAME))
-    for first, end in model.solids:
-        check_closed(model, first, end)
+    return drawn, bob_vertices, line_or_polygon_vertices, picture_faces
+
+
+def check_brightness(model):
+    """Under the end credits, no material may reach the object's ceiling of relative luminance."""
     if model.brightest is not None:
         for material in model.materials:
             bright = relative_luminance(brightest_colour(material))
             if bright > model.brightest:
                 fail("%s: %s reaches a relative luminance of %.3f, more than %.3f" % (
-                    name, material.name, bright, model.brightest))
+                    model.name, material.name, bright, model.brightest))
 
-    vertices = np.array(model.vertices, dtype=np.float32)
-    # Every picture the object draws, as a row of weights over the vertices that places it: a bob picture
-    # stands on its vertex, a single-bob picture on the average of its face's vertices.
+
+def picture_places(vertices, picture_faces, boxes, picture_scales):
+    """Every picture the object draws, as a row of weights over the vertices that places it: a bob picture
+    stands on its vertex, a single-bob picture on the average of its face's vertices. Returns those rows, the
+    pictures' boxes as left, top, right and bottom columns, and their scale factors."""
     places, box, factor = [], [], []
     for material, indices in picture_faces:
         groups = [[i] for i in indices] if material.kind == "bob" else [indices]
@@ -158,8 +190,13 @@ def check_model(model, boxes, picture_scales):
     places = np.array(places, dtype=np.float32).reshape(len(places), len(vertices))
     left, top, right, bottom = np.array(box, dtype=np.float32).reshape(len(box), 4).T
     factor = np.array(factor, dtype=np.float32)
-    bobs = np.array(sorted(bob_vertices), dtype=np.int64)
-    others = np.array(sorted(line_or_polygon_vertices), dtype=np.int64)
+    return places, (left, top, right, bottom), factor
+
+
+def sweep_scenes(name, vertices, bobs, others, pictures):
+    """Turns the object over every frame of its scenes. Returns how far it reaches from the screen centre,
+    across and down, in pixels, and how near its vertices come to the eye plane, in model units."""
+    places, (left, top, right, bottom), factor = pictures
     extent_x = extent_y = 0.0
     nearest = 1e9
     for start, end in SCENES[name]:
@@ -178,16 +215,7 @@ def check_model(model, boxes, picture_scales):
                 x, y = places @ px, places @ py
                 extent_x = max(extent_x, float(np.maximum(-(x + left * size), x + right * size).max()))
                 extent_y = max(extent_y, float(np.maximum(-(y + top * size), y + bottom * size).max()))
-    if nearest < EYE_MARGIN:
-        fail("%s: a vertex comes within %.0f units of the eye plane" % (name, nearest))
-    if extent_x > HALF_W or extent_y > HALF_H:
-        fail("%s: reaches %.0f x %.0f pixels from the screen centre, beyond %.0f x %.0f"
-             % (name, extent_x, extent_y, HALF_W, HALF_H))
-    kinds = sorted({(m.kind, m.picture) for m, _ in model.faces}, key=lambda k: (KINDS[k[0]], k[1]))
-    return ("%-15s %4d vertices %4d file faces %4d drawn faces %3d pictures/frame  reach %3.0f x %3.0f px  "
-               "eye gap %4.0f  kinds %s" % (
-                   name, len(model.vertices), len(model.faces), drawn, pictures_per_frame, extent_x, extent_y,
-                   nearest, " ".join("%s/%d" % k for k in kinds)))
+    return extent_x, extent_y, nearest
 
 
 def check_closed(model, first, end):

@@ -13,38 +13,59 @@ from common import ASSETS, Canvas, Rng, fatal, linear, luminance, pixel_text, ra
 DARK_LIMIT = 0.0083
 
 
+# The tall background: the horizon's row, and the end of the rows the flashing beat words pass over while the
+# picture climbs (rows 0 to 1622, with a margin).
+HORIZON = 1990
+WORDS_END = 1640
+
+
 def background():
     """1920 x 2261: a night sky that deepens towards a glowing horizon and a grid floor at the bottom,
     seen only when the picture has climbed to its top (100 s to 111 s)."""
     w, h = 1920, 2261
-    horizon = 1990
     cv = Canvas(w, h)
-    # Rows 0 to 1622 pass under the flashing beat words while the picture climbs; they stay dark enough
-    # for pure red text (4.5:1). The horizon below them is only seen once no word flashes any more.
-    words_end = 1640
-    cv.rect(0, 0, w, h, linear(0, 0, 0, horizon, [(0, (0.016, 0.016, 0.05, 1)), (0.55, (0.03, 0.02, 0.075, 1)),
-                                                   (words_end / horizon, (0.04, 0.02, 0.08, 1)),
+    # The rows under the words stay dark enough for pure red text (4.5:1). The horizon below them is only seen
+    # once no word flashes any more.
+    cv.rect(0, 0, w, h, linear(0, 0, 0, HORIZON, [(0, (0.016, 0.016, 0.05, 1)), (0.55, (0.03, 0.02, 0.075, 1)),
+                                                   (WORDS_END / HORIZON, (0.04, 0.02, 0.08, 1)),
                                                    (1, (0.16, 0.04, 0.2, 1))]),
             outline=False)
-    # wisps of deep violet and sea-green nebula; blue weighs little in luminance, so they can show
-    wisps = value_noise(w, words_end + 200, 2261, 5)
-    hue = value_noise(w, words_end + 200, 1922, 3, octaves=2)
+    _nebula(cv, w, h)
+    _stars(cv, w)
+    _ringed_planet(cv)
+    _sinking_sun(cv, w)
+    _grid_floor(cv, w, h)
+    image = np.asarray(cv.image(alpha=False)).copy()
+    _darken_under_words(image)
+    return Image.fromarray(image, "RGB")
+
+
+def _nebula(cv, w, h):
+    """Wisps of deep violet and sea-green nebula; blue weighs little in luminance, so they can show."""
+    wisps = value_noise(w, WORDS_END + 200, 2261, 5)
+    hue = value_noise(w, WORDS_END + 200, 1922, 3, octaves=2)
     glow = np.clip((wisps - 0.45) * 3.0, 0.0, 1.0) ** 1.5
     violet, sea = np.array([0.07, 0.015, 0.33]), np.array([0.0, 0.06, 0.18])
     colour = violet * hue[..., None] + sea * (1.0 - hue[..., None])
-    fade = np.clip((words_end + 200 - np.arange(words_end + 200)) / 200.0, 0.0, 1.0)[:, None]
+    fade = np.clip((WORDS_END + 200 - np.arange(WORDS_END + 200)) / 200.0, 0.0, 1.0)[:, None]
     layer = np.zeros((h, w, 4), np.float32)
-    layer[:words_end + 200, :, :3] = colour
-    layer[:words_end + 200, :, 3] = glow * 0.8 * fade
+    layer[:WORDS_END + 200, :, :3] = colour
+    layer[:WORDS_END + 200, :, 3] = glow * 0.8 * fade
     cv.paint_array(layer)
-    # stars, dim enough to stay under the beat words
+
+
+def _stars(cv, w):
+    """Stars, dim enough to stay under the beat words."""
     rng = Rng(1988)
     for _ in range(900):
-        x, y = rng.uniform(0, w), rng.uniform(0, horizon - 300)
+        x, y = rng.uniform(0, w), rng.uniform(0, HORIZON - 300)
         r = rng.uniform(0.8, 2.2)
         tone = rng.uniform(0.4, 1.0)
         cv.ellipse(x, y, r, r, (0.05 * tone, 0.05 * tone, 0.2 * tone, 1), outline=False)
-    # a faint ringed planet, off to the right of the words; the far half of its ring passes behind it
+
+
+def _ringed_planet(cv):
+    """A faint ringed planet, off to the right of the words; the far half of its ring passes behind it."""
     ctx = cv.ctx
 
     def ring(start, end):
@@ -63,48 +84,56 @@ def background():
     cv.ellipse(1660, 560, 120, 120, radial(1620, 520, 160, [(0, (0.09, 0.05, 0.16, 1)), (1, (0.03, 0.02, 0.07, 1))]),
                outline=False)
     ring(0, math.pi)
-    # the sun sinking into the horizon, cut by dark bands
+
+
+def _sinking_sun(cv, w):
+    """The sun sinking into the horizon, cut by dark bands, and its glow up to the words' rows."""
+    ctx = cv.ctx
     ctx.save()
     ctx.new_path()
-    ctx.rectangle(0, 0, w, horizon)
+    ctx.rectangle(0, 0, w, HORIZON)
     ctx.clip()
-    sun = radial(960, horizon, 330, [(0, "yellow"), (0.6, "orange"), (1, "red")])
+    sun = radial(960, HORIZON, 330, [(0, "yellow"), (0.6, "orange"), (1, "red")])
     ctx.new_path()
-    ctx.arc(960, horizon, 300, 0, 2 * math.pi)
+    ctx.arc(960, HORIZON, 300, 0, 2 * math.pi)
     ctx.set_source(sun)
     ctx.fill()
     ctx.save()
     ctx.new_path()
-    ctx.arc(960, horizon, 300, 0, 2 * math.pi)
+    ctx.arc(960, HORIZON, 300, 0, 2 * math.pi)
     ctx.clip()
     for k in range(7):
-        y = horizon - 40 - k * 38
+        y = HORIZON - 40 - k * 38
         cv.rect(600, y, 720, 8 + (6 - k) * 2.2, (0.05, 0.02, 0.09, 1), outline=False)
     ctx.restore()
-    glow = radial(960, horizon, horizon - words_end, [(0, (0.9, 0.3, 0.4, 0.35)), (1, (0.9, 0.3, 0.4, 0.0))])
-    ctx.rectangle(0, words_end, w, horizon - words_end)
+    glow = radial(960, HORIZON, HORIZON - WORDS_END, [(0, (0.9, 0.3, 0.4, 0.35)), (1, (0.9, 0.3, 0.4, 0.0))])
+    ctx.rectangle(0, WORDS_END, w, HORIZON - WORDS_END)
     ctx.set_source(glow)
     ctx.fill()
     ctx.restore()
-    # the grid floor
-    floor = linear(0, horizon, 0, h, [(0, (0.1, 0.02, 0.14, 1)), (1, (0.02, 0.0, 0.04, 1))])
-    cv.rect(0, horizon, w, h - horizon, floor, outline=False)
+
+
+def _grid_floor(cv, w, h):
+    """The grid floor below the horizon, its lines running to the vanishing point."""
+    floor = linear(0, HORIZON, 0, h, [(0, (0.1, 0.02, 0.14, 1)), (1, (0.02, 0.0, 0.04, 1))])
+    cv.rect(0, HORIZON, w, h - HORIZON, floor, outline=False)
     for k in range(-22, 23):
-        cv.line([(960 + k * 40, horizon), (960 + k * 260, h)], (0.75, 0.25, 0.7, 0.55), 3)
+        cv.line([(960 + k * 40, HORIZON), (960 + k * 260, h)], (0.75, 0.25, 0.7, 0.55), 3)
     for k in range(1, 12):
-        y = horizon + (h - horizon) * (k / 11.0) ** 1.8
+        y = HORIZON + (h - HORIZON) * (k / 11.0) ** 1.8
         cv.line([(0, y), (w, y)], (0.75, 0.25, 0.7, 0.55), 3)
-    cv.line([(0, horizon), (w, horizon)], "pink", 4)
-    image = np.asarray(cv.image(alpha=False)).copy()
-    # keep every row the words can pass over under the limit, whatever the layers above added up to
-    top = image[:words_end].astype(np.float64)
+    cv.line([(0, HORIZON), (w, HORIZON)], "pink", 4)
+
+
+def _darken_under_words(image):
+    """Keeps every row the words can pass over under the limit, whatever the layers above added up to."""
+    top = image[:WORDS_END].astype(np.float64)
     for _ in range(3):
         over = luminance(top) > DARK_LIMIT
         scale = (DARK_LIMIT / np.maximum(luminance(top), 1e-9)) ** (1 / 2.2)
         top[over] *= scale[over][:, None]
         top = np.floor(top)
-    image[:words_end] = top.astype(np.uint8)
-    return Image.fromarray(image, "RGB")
+    image[:WORDS_END] = top.astype(np.uint8)
 
 
 def dance_tree():
@@ -117,14 +146,24 @@ def dance_tree():
         x, y = rng.uniform(0, w), rng.uniform(0, 760)
         r = rng.uniform(0.8, 2.4)
         cv.ellipse(x, y, r, r, (0.55, 0.55, 0.7, rng.uniform(0.3, 0.8)), outline=False)
-    # moon with a soft halo, up in the corner the words leave free
+    _moon(cv)
+    _blossom_tree(cv)
+    _hills_and_cottage(cv)
+    return cv.image(alpha=False)
+
+
+def _moon(cv):
+    """The moon with a soft halo, up in the corner the words leave free."""
     mx, my = 170, 170
     cv.ellipse(mx, my, 240, 240, radial(mx, my, 240, [(0, (1, 0.95, 0.8, 0.25)), (1, (1, 0.95, 0.8, 0))]),
                outline=False)
     cv.ellipse(mx, my, 88, 88, "cream", outline=False)
     cv.ellipse(mx - 30, my - 20, 18, 18, "tan", outline=False)
     cv.ellipse(mx + 30, my + 30, 12, 12, "tan", outline=False)
-    # the tree stands right of the lines of text (they reach x = 1427 in rows 130 to 379)
+
+
+def _blossom_tree(cv):
+    """The tree, right of the lines of text (they reach x = 1427 in rows 130 to 379), with its falling petals."""
     ctx = cv.ctx
     ctx.save()
     ctx.translate(260, 0)
@@ -151,6 +190,10 @@ def dance_tree():
         x, y = rng.uniform(1180, 1660), rng.uniform(500, 800)
         cv.ellipse(x, y, 7, 4, "pink", outline=False)
     ctx.restore()
+
+
+def _hills_and_cottage(cv):
+    """Distant hills, then the near hill with a cottage whose window glows with a screen, and a row of pines."""
     # the hill: pure black, so the grey note lines at the bottom keep all the contrast they can have
     def hill(c):
         c.move_to(0, 826)
@@ -160,7 +203,6 @@ def dance_tree():
         c.line_to(0, 1080)
         c.close_path()
 
-    # distant hills, then the near hill with a cottage whose window glows with a screen
     def far_hills(c):
         c.move_to(0, 760)
         c.curve_to(300, 690, 520, 720, 760, 740)
@@ -183,7 +225,6 @@ def dance_tree():
         x = 900 + k * 32
         y = 800 - (x - 900) * 0.01 + (0 if x < 1380 else (x - 1380) * 0.07)
         cv.poly([(x - 8, y + 12), (x, y - 14 - (k % 3) * 6), (x + 8, y + 12)], (0, 0, 0, 1), outline=False)
-    return cv.image(alpha=False)
 
 
 def load_morse():

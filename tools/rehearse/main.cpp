@@ -10,6 +10,7 @@
 #include "options.h"
 #include "player.h"
 #include "shell/display.h"
+#include "shell/huge_heap_pages.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
 #include "show_folder.h"

@@ -26,6 +26,44 @@ void append_pages(ogg_stream_state& stream, std::string& out, bool flush) {
     }
 }
 
+// The three header packets, flushed out as the stream's first pages.
+void write_headers(vorbis_dsp_state& dsp, vorbis_comment& comment, ogg_stream_state& stream, std::string& out) {
+    ogg_packet header, header_comment, header_code;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &header_comment);
+    ogg_stream_packetin(&stream, &header_code);
+    append_pages(stream, out, true);
+}
+
+// Hands the encoder the next chunk of the audio from frame `done`, or the end of the stream when there is none
+// left. Returns the frames handed over.
+std::size_t hand_over_chunk(const Stereo& audio, std::size_t done, vorbis_dsp_state& dsp) {
+    const std::size_t count = std::min<std::size_t>(encode_chunk, audio.frames() - done);
+    if (count == 0) {
+        vorbis_analysis_wrote(&dsp, 0);  // end of stream
+        return 0;
+    }
+    float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+    std::memcpy(buffer[0], audio.left.data() + done, count * sizeof(float));
+    std::memcpy(buffer[1], audio.right.data() + done, count * sizeof(float));
+    vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+    return count;
+}
+
+// Encodes every block the encoder has ready and appends the pages that fill up.
+void write_packets(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& stream, std::string& out) {
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        ogg_packet packet;
+        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+            ogg_stream_packetin(&stream, &packet);
+            append_pages(stream, out, false);
+        }
+    }
+}
+
 void put_u16(std::string& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v & 0xff));
     out.push_back(static_cast<char>(v >> 8));
@@ -67,34 +105,12 @@ std::string encode_vorbis(const Stereo& audio, float quality, const std::vector<
     ogg_stream_state stream;
     ogg_stream_init(&stream, ogg_serial);
 
-    ogg_packet header, header_comment, header_code;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &header_comment);
-    ogg_stream_packetin(&stream, &header_code);
-    append_pages(stream, out, true);
-
+    write_headers(dsp, comment, stream, out);
     std::size_t done = 0;
     while (true) {
-        const std::size_t count = std::min<std::size_t>(encode_chunk, audio.frames() - done);
-        if (count == 0) {
-            vorbis_analysis_wrote(&dsp, 0);  // end of stream
-        } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            std::memcpy(buffer[0], audio.left.data() + done, count * sizeof(float));
-            std::memcpy(buffer[1], audio.right.data() + done, count * sizeof(float));
-            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
-            done += count;
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                append_pages(stream, out, false);
-            }
-        }
+        const std::size_t count = hand_over_chunk(audio, done, dsp);
+        done += count;
+        write_packets(dsp, block, stream, out);
         if (count == 0) {
             break;
         }

@@ -117,6 +117,91 @@ void update_channels(const Sequence& sequence, std::int64_t frame, std::vector<C
     }
 }
 
+// The song as it plays: its note events in order, the channels' controls, the voice pool and the send effects.
+class SongPlayer {
+public:
+    explicit SongPlayer(const Score& score) : score_(score), sequence_(sequence_score(score)) {
+        echo_.set(score.song.delay_seconds, score.song.delay_feedback);
+        reverb_.set(score.song.reverb_size, score.song.reverb_damping);
+    }
+
+    // Adds `length` frames from `block` on to the song's buffers, whose frames from `block` are at `left` and
+    // `right`. Returns an error text when a note finds every voice busy.
+    std::string render_block(std::int64_t block, int length, float* left, float* right) {
+        delay_send_.fill(0.0f);
+        reverb_send_.fill(0.0f);
+        update_channels(sequence_, block, channels_);
+        // Between two events every sounding voice renders the whole span at once.
+        int done = 0;
+        while (done < length) {
+            const std::int64_t now = block + done;
+            for (; next_event_ < sequence_.events.size() && sequence_.events[next_event_].frame <= now; ++next_event_) {
+                if (!play(sequence_.events[next_event_])) {
+                    return "all " + std::to_string(voice_pool_size) + " voices are busy at " +
+                           std::to_string(static_cast<double>(sequence_.events[next_event_].frame) / sample_rate) +
+                           " s";
+                }
+            }
+            std::int64_t until = block + length;
+            if (next_event_ < sequence_.events.size()) {
+                until = std::min(until, sequence_.events[next_event_].frame);
+            }
+            const int span = static_cast<int>(until - now);
+            render_voices(Buses{left + done, right + done, delay_send_.data() + done, reverb_send_.data() + done},
+                          span);
+            done += span;
+        }
+        echo_.process(delay_send_.data(), left, right, length);
+        reverb_.process(reverb_send_.data(), left, right, length);
+        return {};
+    }
+
+private:
+    // Ends the notes the event ends and starts the one it starts; false when no voice is free for it.
+    bool play(const NoteEvent& event) {
+        for (std::size_t v = 0; v < voices_.size(); ++v) {
+            // A new note on a channel ends that channel's earlier note; an off ends only its own.
+            const bool earlier_note = event.kind == NoteEvent::Kind::on && voice_ids_[v] != event.id;
+            const bool own_note     = event.kind == NoteEvent::Kind::off && voice_ids_[v] == event.id;
+            if (voices_[v].active() && voices_[v].channel() == event.channel && (earlier_note || own_note)) {
+                voices_[v].release();
+            }
+        }
+        if (event.kind != NoteEvent::Kind::on) {
+            return true;
+        }
+        std::size_t v = 0;
+        while (v < voices_.size() && voices_[v].active()) {
+            ++v;
+        }
+        if (v == voices_.size()) {
+            return false;
+        }
+        voices_[v].set(score_.instruments[static_cast<std::size_t>(event.channel)]);
+        voices_[v].start(event.start, channels_[static_cast<std::size_t>(event.channel)], event.channel);
+        voice_ids_[v] = event.id;
+        return true;
+    }
+
+    void render_voices(const Buses& buses, int frames) {
+        for (Voice& voice : voices_) {
+            if (voice.active()) {
+                voice.render(buses, frames);
+            }
+        }
+    }
+
+    const Score& score_;
+    const Sequence sequence_;
+    std::size_t next_event_               = 0;  // the first event not yet played
+    std::vector<ChannelControl> channels_ = std::vector<ChannelControl>(score_.instruments.size());
+    std::array<Voice, voice_pool_size> voices_;
+    std::array<int, voice_pool_size> voice_ids_{};  // the note each voice plays
+    std::array<float, block_frames> delay_send_{}, reverb_send_{};
+    Echo echo_;
+    Reverb reverb_;
+};
+
 }  // namespace
 
 Sequence sequence_score(const Score& score) {
@@ -137,71 +222,16 @@ Sequence sequence_score(const Score& score) {
 }
 
 std::string render_song(const Score& score, Stereo& out) {
-    const Sequence sequence  = sequence_score(score);
     const std::int64_t total = seconds_to_frame(score.song.length);
     out.left.assign(static_cast<std::size_t>(total), 0.0f);
     out.right.assign(static_cast<std::size_t>(total), 0.0f);
-
-    std::vector<ChannelControl> channels(score.instruments.size());
-    std::array<Voice, voice_pool_size> voices;
-    std::array<int, voice_pool_size> voice_ids{};
-    std::array<float, block_frames> delay_send{}, reverb_send{};
-    Echo echo;
-    Reverb reverb;
-    echo.set(score.song.delay_seconds, score.song.delay_feedback);
-    reverb.set(score.song.reverb_size, score.song.reverb_damping);
-
-    std::size_t next_event = 0;
+    SongPlayer player(score);
     for (std::int64_t block = 0; block < total; block += block_frames) {
         const int block_length = static_cast<int>(std::min<std::int64_t>(block_frames, total - block));
-        float* left            = out.left.data() + block;
-        float* right           = out.right.data() + block;
-        delay_send.fill(0.0f);
-        reverb_send.fill(0.0f);
-        update_channels(sequence, block, channels);
-
-        int done = 0;
-        while (done < block_length) {
-            const std::int64_t now = block + done;
-            for (; next_event < sequence.events.size() && sequence.events[next_event].frame <= now; ++next_event) {
-                const NoteEvent& event = sequence.events[next_event];
-                for (std::size_t v = 0; v < voices.size(); ++v) {
-                    // A new note on a channel ends that channel's earlier note; an off ends only its own.
-                    const bool earlier_note = event.kind == NoteEvent::Kind::on && voice_ids[v] != event.id;
-                    const bool own_note     = event.kind == NoteEvent::Kind::off && voice_ids[v] == event.id;
-                    if (voices[v].active() && voices[v].channel() == event.channel && (earlier_note || own_note)) {
-                        voices[v].release();
-                    }
-                }
-                if (event.kind == NoteEvent::Kind::on) {
-                    std::size_t v = 0;
-                    while (v < voices.size() && voices[v].active()) {
-                        ++v;
-                    }
-                    if (v == voices.size()) {
-                        return "all " + std::to_string(voice_pool_size) + " voices are busy at " +
-                               std::to_string(static_cast<double>(event.frame) / sample_rate) + " s";
-                    }
-                    voices[v].set(score.instruments[static_cast<std::size_t>(event.channel)]);
-                    voices[v].start(event.start, channels[static_cast<std::size_t>(event.channel)], event.channel);
-                    voice_ids[v] = event.id;
-                }
-            }
-            std::int64_t until = block + block_length;
-            if (next_event < sequence.events.size()) {
-                until = std::min(until, sequence.events[next_event].frame);
-            }
-            const int span = static_cast<int>(until - now);
-            const Buses buses{left + done, right + done, delay_send.data() + done, reverb_send.data() + done};
-            for (Voice& voice : voices) {
-                if (voice.active()) {
-                    voice.render(buses, span);
-                }
-            }
-            done += span;
+        std::string error = player.render_block(block, block_length, out.left.data() + block, out.right.data() + block);
+        if (!error.empty()) {
+            return error;
         }
-        echo.process(delay_send.data(), left, right, block_length);
-        reverb.process(reverb_send.data(), left, right, block_length);
     }
     return {};
 }

@@ -118,6 +118,68 @@ float Voice::oscillator(Wave wave, float& phase, float dt, float width, float& h
     return value;
 }
 
+// The oscillators and the noise, summed.
+float Voice::source_sample() {
+    const Patch& p = *patch_;
+    float sample   = oscillator(p.wave1, phase1_, dt1_, width_, held1_);
+    if (p.wave2 != Wave::none) {
+        sample += p.osc2_level * oscillator(p.wave2, phase2_, dt2_, width_, held2_);
+    }
+    if (p.noise_level > 0) {
+        sample += p.noise_level * noise_.next();
+    }
+    return sample;
+}
+
+// The source through the formants, or else through the filter.
+float Voice::shaped(float sample) {
+    const Patch& p = *patch_;
+    if (p.formant) {
+        float sum = 0;
+        for (int f = 0; f < 3; ++f) {
+            float low, band, high;
+            formants_[f].process(sample, low, band, high);
+            sum += formant_gains[f] * formants_[f].k * band;
+        }
+        return sum;
+    }
+    if (p.filter != FilterMode::none) {
+        return filter_.process(sample, p.filter);
+    }
+    return sample;
+}
+
+// Moves the amplitude envelope on by one sample; a voice that falls silent becomes idle, at level 0.
+void Voice::step_envelope() {
+    const Patch& p = *patch_;
+    switch (stage_) {
+        case Stage::attack:
+            level_ += attack_step_;
+            if (level_ >= 1.0f) {
+                level_ = 1.0f;
+                stage_ = Stage::decay;
+            }
+            break;
+        case Stage::decay:
+            level_ += (p.sustain - level_) * decay_coef_;
+            if (p.sustain == 0 && level_ < silence) {
+                stage_ = Stage::idle;
+            }
+            break;
+        case Stage::release:
+            level_ -= level_ * release_coef_;
+            if (level_ < silence) {
+                stage_ = Stage::idle;
+            }
+            break;
+        case Stage::idle:
+            break;
+    }
+    if (stage_ == Stage::idle) {
+        level_ = 0;
+    }
+}
+
 void Voice::render(const Buses& buses, int frames) {
     const Patch& p = *patch_;
     for (int i = 0; i < frames && stage_ != Stage::idle; ++i) {
@@ -127,51 +189,8 @@ void Voice::render(const Buses& buses, int frames) {
         }
         --until_control_;
 
-        float sample = oscillator(p.wave1, phase1_, dt1_, width_, held1_);
-        if (p.wave2 != Wave::none) {
-            sample += p.osc2_level * oscillator(p.wave2, phase2_, dt2_, width_, held2_);
-        }
-        if (p.noise_level > 0) {
-            sample += p.noise_level * noise_.next();
-        }
-        if (p.formant) {
-            float shaped = 0;
-            for (int f = 0; f < 3; ++f) {
-                float low, band, high;
-                formants_[f].process(sample, low, band, high);
-                shaped += formant_gains[f] * formants_[f].k * band;
-            }
-            sample = shaped;
-        } else if (p.filter != FilterMode::none) {
-            sample = filter_.process(sample, p.filter);
-        }
-
-        switch (stage_) {
-            case Stage::attack:
-                level_ += attack_step_;
-                if (level_ >= 1.0f) {
-                    level_ = 1.0f;
-                    stage_ = Stage::decay;
-                }
-                break;
-            case Stage::decay:
-                level_ += (p.sustain - level_) * decay_coef_;
-                if (p.sustain == 0 && level_ < silence) {
-                    stage_ = Stage::idle;
-                }
-                break;
-            case Stage::release:
-                level_ -= level_ * release_coef_;
-                if (level_ < silence) {
-                    stage_ = Stage::idle;
-                }
-                break;
-            case Stage::idle:
-                break;
-        }
-        if (stage_ == Stage::idle) {
-            level_ = 0;
-        }
+        const float sample = shaped(source_sample());
+        step_envelope();
 
         gain_ += gain_step_;
         const float out = sample * level_ * gain_;

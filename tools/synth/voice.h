@@ -55,6 +55,9 @@ private:
 
     void update_controls();
     float oscillator(Wave wave, float& phase, float dt, float width, float& held);
+    float source_sample();
+    float shaped(float sample);
+    void step_envelope();
 
     static constexpr int control_period = 32;  // samples between pitch, filter and width updates
 
