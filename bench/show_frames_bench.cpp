@@ -1,8 +1,10 @@
 // Frame times of the whole show: every k-th frame of a steady 60 fps run, rendered offscreen at 1920 x 1080
 // from filez/ in the working folder (run it from the repository root, under a display such as Xvfb). Writes
-// Markdown tables to standard output.
+// its figures as JSON to FILE (default show_frames.json in the working folder), from which
+// scripts/measure-performance.sh writes the frames' tables of docs/performance.md, and says on standard output
+// how many frames went over the budget.
 //
-//   show_frames_bench [--every K] [--from S] [--to S] [--window]
+//   show_frames_bench [--every K] [--from S] [--to S] [--window] [--out FILE]
 //
 // With --window the frames are drawn into a borderless 1920 x 1080 window and shown, as the live show draws and
 // shows them, presenting included.
@@ -29,9 +31,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +59,8 @@ constexpr int own_work_runs   = 3;  // passes of the show's own work; each frame
 using GlFinish                 = void (*)();
 using GlGetString              = const unsigned char* (*)(unsigned);
 constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
+
+using Json = nlohmann::ordered_json;  // keeps the keys in the order they were set
 
 double clock_ms(clockid_t clock) {
     timespec now{};
@@ -212,7 +218,13 @@ double own_cpu_total(const FrameCost& cost) {
     return total;
 }
 
-void print_summary(const std::vector<FrameCost>& costs, int every) {
+// A stretch's figures in ms: p50, p99 and the worst.
+Json spread(const std::vector<double>& values) {
+    return {{"p50", quantile(values, 0.5)}, {"p99", quantile(values, 0.99)}, {"worst", worst(values)}};
+}
+
+// The whole run's figures: how many frames, which, their times over the run and how many went over budget.
+Json summary(const std::vector<FrameCost>& costs, int every) {
     const auto walls = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.frame_wall); });
     const auto own   = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(own_cpu_total(c)); });
     const auto main = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.main_thread_cpu); });
@@ -235,28 +247,26 @@ void print_summary(const std::vector<FrameCost>& costs, int every) {
             worst_own_frame = cost.frame;
         }
     }
-    std::printf("Frames measured: %zu, every %d%s frame of a 60 fps run from %.2f s to %.2f s.\n\n", costs.size(),
-                every, every == 1 ? "st (so every)" : "th", planned_show_time(costs.front().frame, fps),
-                planned_show_time(costs.back().frame, fps));
-    std::printf("| whole show, per frame | p50 | p99 | worst | worst at |\n|---|---|---|---|---|\n");
-    std::printf("| wall, renderer included (ms) | %.2f | %.2f | %.2f | %.2f s |\n", quantile(walls, 0.5),
-                quantile(walls, 0.99), worst_ms, planned_show_time(worst_frame, fps));
-    std::printf("| show's own CPU (ms) | %.3f | %.3f | %.3f | %.2f s |\n", quantile(own, 0.5), quantile(own, 0.99),
-                worst_own, planned_show_time(worst_own_frame, fps));
-    std::printf("| main thread CPU: show, SFML, Mesa front end (ms) | %.2f | %.2f | %.2f | |\n", quantile(main, 0.5),
-                quantile(main, 0.99), worst(main));
-    std::printf("| raster threads CPU (ms) | %.2f | %.2f | %.2f | |\n\n", quantile(rast, 0.5), quantile(rast, 0.99),
-                worst(rast));
-    std::printf("Frames over %.1f ms: %ld of %zu.\n\n", frame_budget, over, costs.size());
+    Json wall           = spread(walls);
+    wall["worst_at"]    = planned_show_time(worst_frame, fps);
+    Json own_cpu        = spread(own);
+    own_cpu["worst_at"] = planned_show_time(worst_own_frame, fps);
+    return {{"fps", fps},
+            {"every", every},
+            {"first_at", planned_show_time(costs.front().frame, fps)},
+            {"last_at", planned_show_time(costs.back().frame, fps)},
+            {"frames", costs.size()},
+            {"budget_ms", frame_budget},
+            {"frames_over_budget", over},
+            {"wall_ms", wall},
+            {"own_cpu_ms", own_cpu},
+            {"main_thread_cpu_ms", spread(main)},
+            {"raster_cpu_ms", spread(rast)}};
 }
 
-void print_blocks(const std::vector<FrameCost>& costs) {
-    std::printf(
-        "Per block, over the frames in which the block drew something (the angle step never draws: all "
-        "frames). Wall time includes glFinish after the block.\n\n");
-    std::printf(
-        "| block | frames | wall p50 | wall p99 | wall worst | own CPU p50 | own CPU worst | at | draws worst |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+// Per block, over the frames in which the block drew something (the angle step never draws: all frames).
+Json blocks(const std::vector<FrameCost>& costs) {
+    Json rows = Json::array();
     for (int slot = 0; slot < slot_count; ++slot) {
         std::vector<double> walls, own;
         int most_draws  = 0;
@@ -276,17 +286,20 @@ void print_blocks(const std::vector<FrameCost>& costs) {
                 worst_own = cost.frame;
             }
         }
-        std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.3f | %.3f | %.2f s | %d |\n", slot_name(slot), walls.size(),
-                    quantile(walls, 0.5), quantile(walls, 0.99), worst(walls), quantile(own, 0.5), worst(own),
-                    planned_show_time(worst_own, fps), most_draws);
+        rows.push_back(
+            {{"block", slot_name(slot)},
+             {"frames", walls.size()},
+             {"wall_ms", spread(walls)},
+             {"own_cpu_ms",
+              {{"p50", quantile(own, 0.5)}, {"worst", worst(own)}, {"worst_at", planned_show_time(worst_own, fps)}}},
+             {"draws_worst", most_draws}});
     }
-    std::printf("\n");
+    return rows;
 }
 
-void print_seconds(const std::vector<FrameCost>& costs) {
-    std::printf("Per second of the show (ms; wall includes the renderer, own CPU is the show's work alone).\n\n");
-    std::printf("| second | frames | wall p50 | wall p99 | wall worst | own CPU worst | heaviest block (p50) |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+// Per second of the show, with the block whose median wall time was the largest.
+Json seconds(const std::vector<FrameCost>& costs) {
+    Json rows     = Json::array();
     std::size_t i = 0;
     while (i < costs.size()) {
         const long second = costs[i].frame / fps;
@@ -308,11 +321,20 @@ void print_seconds(const std::vector<FrameCost>& costs) {
                 heaviest     = slot;
             }
         }
-        std::printf("| %ld | %zu | %.2f | %.2f | %.2f | %.3f | %s (%.2f) |\n", second, walls.size(),
-                    quantile(walls, 0.5), quantile(walls, 0.99), worst(walls), worst(own), slot_name(heaviest),
-                    heaviest_p50);
+        rows.push_back({{"second", second},
+                        {"frames", walls.size()},
+                        {"wall_ms", spread(walls)},
+                        {"own_cpu_worst_ms", worst(own)},
+                        {"heaviest_block", {{"block", slot_name(heaviest)}, {"wall_p50_ms", heaviest_p50}}}});
     }
-    std::printf("\n");
+    return rows;
+}
+
+// The GL renderer that draws the frames, as its driver names it.
+std::string renderer_name() {
+    const sf::Context context;
+    const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
+    return reinterpret_cast<const char*>(get_string(gl_renderer));
 }
 
 }  // namespace
@@ -324,6 +346,8 @@ int main(int argc, char** argv) {
     double from    = 0;
     double to      = show_end_time;
     bool in_window = false;
+
+    std::string out = "show_frames.json";  // where the figures go
     take_whole_number(app.add_option("--every", every, "Measure every k-th frame of a 60 fps run"), 1,
                       static_cast<int>(show_end_time) * fps)
         ->type_name("K")
@@ -333,6 +357,7 @@ int main(int argc, char** argv) {
     take_seconds(app.add_option("--to", to, "Show time of the last frame"), 0, show_end_time)->capture_default_str();
     app.add_flag("--window", in_window,
                  "Draw the frames into a window and show each, as the live show does, instead of offscreen");
+    app.add_option("--out", out, "The JSON file to write the figures to")->type_name("FILE")->capture_default_str();
     app.callback([&] {
         if (to < from) {
             throw CLI::ValidationError("--to", "must not come before --from");
@@ -340,6 +365,11 @@ int main(int argc, char** argv) {
     });
     if (const auto status = parse_command_line(app, argc, argv)) {
         return *status;
+    }
+    std::ofstream file(out);  // opened before the run, so that a path it cannot write fails at once
+    if (!file) {
+        std::cerr << "show_frames_bench: cannot write " << out << std::endl;
+        return 1;
     }
     set_up_heap();  // as the show does before it loads anything
     // The live loop's last frame is the first at or past the end time.
@@ -366,8 +396,16 @@ int main(int argc, char** argv) {
         }
         drawn_pass(costs, texture, [&] { texture.display(); });
     }
-    print_summary(costs, every);
-    print_blocks(costs);
-    print_seconds(costs);
+    Json figures        = summary(costs, every);
+    figures["renderer"] = renderer_name();
+    figures["blocks"]   = blocks(costs);
+    figures["seconds"]  = seconds(costs);
+    file << figures.dump(2) << '\n';
+    if (!file.flush()) {
+        std::cerr << "show_frames_bench: cannot write " << out << std::endl;
+        return 1;
+    }
+    std::printf("Frames over %.1f ms: %ld of %zu.\n", frame_budget, figures["frames_over_budget"].get<long>(),
+                costs.size());
     return 0;
 }
