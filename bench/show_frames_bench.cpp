@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "frame_plan.h"
+#include "offscreen/frame_plan.h"
 #include "shell/frame_loop.h"
 #include "shell/show.h"
 #include "shell/startup.h"

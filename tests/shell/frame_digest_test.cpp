@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 #include "scratch_show.h"
 #include "shell/startup.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flashes.h"
-#include "frame_plan.h"
-#include "offscreen.h"
+#include "offscreen/frame_plan.h"
+#include "offscreen/offscreen.h"
 #include "shell/startup.h"
 
 namespace {

@@ -11,11 +11,11 @@
 
 #include "command_line.h"
 #include "flash_check.h"
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
+#include "offscreen/show_folder.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
-#include "show_folder.h"
 #include "video.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "ffmpeg_pipe.h"
-#include "frame_plan.h"
-#include "offscreen.h"
+#include "offscreen/frame_plan.h"
+#include "offscreen/offscreen.h"
 #include "shell/startup.h"
 #include "soundtrack.h"
 

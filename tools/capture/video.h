@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "capture_size.h"
+#include "offscreen/capture_size.h"
 
 constexpr unsigned video_sound_rate = 48000;  // samples per second of the video's sound
 

@@ -16,7 +16,7 @@
 
 #include "command_line.h"
 #include "engine3d/object_scenes.h"
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 #include "shell/startup.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <iostream>
 #include <optional>
 
+#include "offscreen/show_folder.h"
 #include "options.h"
 #include "player.h"
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
-#include "show_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "cue_list.h"
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 #include "overlay.h"
 #include "rehearsal.h"
 #include "shell/screen_fit.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 #include "shell/frame_loop.h"
 #include "text/end_credits.h"
 

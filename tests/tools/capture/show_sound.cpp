@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "frame_plan.h"
+#include "offscreen/frame_plan.h"
 #include "scratch_show.h"
 #include "text/end_credits.h"
 

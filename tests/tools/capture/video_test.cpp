@@ -17,7 +17,7 @@
 
 #include "child_process.h"
 #include "dsp.h"
-#include "frame_plan.h"
+#include "offscreen/frame_plan.h"
 #include "scratch_show.h"
 #include "show_sound.h"
 

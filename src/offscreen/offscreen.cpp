@@ -1,4 +1,4 @@
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 
 #include <cmath>
 #include <iostream>

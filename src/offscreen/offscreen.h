@@ -4,8 +4,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <optional>
 
-#include "capture_size.h"
 #include "common/screen.h"
+#include "offscreen/capture_size.h"
 #include "shell/show.h"
 
 constexpr unsigned capture_width  = show_width;  // pixels, the show's own mode

@@ -1,4 +1,4 @@
-#include "frame_plan.h"
+#include "offscreen/frame_plan.h"
 
 #include <gtest/gtest.h>
 
