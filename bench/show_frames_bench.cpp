@@ -37,17 +37,16 @@
 #include <vector>
 
 #include "command_line.h"
-#include "offscreen/frame_plan.h"
-#include "shell/frame_loop.h"
 #include "shell/show.h"
 #include "shell/startup.h"
+#include "shell/steady_run.h"
 
 namespace {
 
-constexpr int fps             = 60;           // frames per second of the run
-constexpr double frame_budget = 16.7;         // ms per frame at 60 fps
-constexpr int block_count     = 7;            // blocks of the timeline
-constexpr int clear_and_show  = block_count;  // the slot of the clear and the display in a frame's times
+constexpr int fps             = steady_fps;       // frames per second of the run
+constexpr double frame_budget = frame_budget_ms;  // ms per frame at 60 fps
+constexpr int block_count     = 7;                // blocks of the timeline
+constexpr int clear_and_show  = block_count;      // the slot of the clear and the display in a frame's times
 constexpr int slot_count      = block_count + 1;
 constexpr int own_work_runs   = 3;  // passes of the show's own work; each frame keeps its least
 
@@ -116,7 +115,7 @@ std::unique_ptr<LoadedShow> load() {
 // (a benchmark makes no sound).
 ShowState state_before(long frame) {
     ShowState state;
-    state.spin_angle = static_cast<int>(frame % 360);
+    state.spin_angle = spin_angle_entering(frame);
     state.cq_played  = true;
     return state;
 }

@@ -1,25 +1,15 @@
 #include "offscreen/offscreen.h"
 
-#include <cmath>
 #include <iostream>
 
 #include "shell/screen_fit.h"
 #include "shell/startup.h"
 #include "sprites/picture_catalogue.h"
 
-int steady_spin_angle(double seconds) {
-    const long frame = std::lround(seconds * capture_fps);
-    return static_cast<int>((frame + 1) % 360);
-}
-
-float frame_show_time(double seconds) {
-    return static_cast<float>(seconds);
-}
-
 void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle, LayerSet layers) {
     ShowState state;
     // The timeline steps the angle once before the bars read it.
-    state.spin_angle = (spin_angle + 359) % 360;
+    state.spin_angle = spin_angle_before(spin_angle);
     state.cq_played  = true;  // a single frame makes no sound
     draw_show_frame(target, show, state, show_time, layers);
     target.display();

@@ -7,17 +7,10 @@
 #include "common/screen.h"
 #include "offscreen/capture_size.h"
 #include "shell/show.h"
+#include "shell/steady_run.h"
 
 constexpr unsigned capture_width  = show_width;  // pixels, the show's own mode
 constexpr unsigned capture_height = show_height;
-constexpr int capture_fps         = 60;  // frames per second of a steady live run
-
-// The spin angle a steady 60 frames-per-second run has in the frame nearest to `seconds`, after that
-// frame's step: frame n = round(seconds x 60), counted from 0, has angle (n + 1) mod 360.
-int steady_spin_angle(double seconds);
-
-// The show time of the frame at `seconds`: the float nearest to it.
-float frame_show_time(double seconds);
 
 struct ShowResources;
 

@@ -42,7 +42,7 @@ int play_show() {
     }
     x_errors.reset();
     display.reset();  // the window holds a connection of its own now
-    window.setFramerateLimit(60);
+    window.setFramerateLimit(steady_fps);
     fit_show_to(window);  // a desktop left in a mode of its own shows all of the show, scaled and centred
     window.display();     // the window shows this empty frame while loading goes on
     mark_startup_step("window");

@@ -16,7 +16,8 @@ const TimelineBlock timeline_blocks[7] = {
     {"B objects", Layer::objects, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
          run_object_scenes(target, show.models, bob_sprites(show.pictures), show_time);
      }},
-    // The spin angle steps in every frame, whatever the time, before the bars and the dial read it.
+    // The spin angle steps in every frame, whatever the time, before the bars and the dial read it; a steady run
+    // counts on this order (shell/steady_run.h).
     {"angle step", Layer::effects, [](sf::RenderTarget&, ShowAssets&, ShowState& state, float) {
          state.spin_angle = step_spin_angle(state.spin_angle);
      }},

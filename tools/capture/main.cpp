@@ -14,8 +14,8 @@
 #include "offscreen/offscreen.h"
 #include "offscreen/show_folder.h"
 #include "shell/display.h"
-#include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "shell/steady_run.h"
 #include "video.h"
 
 namespace {

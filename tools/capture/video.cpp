@@ -155,7 +155,7 @@ FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPip
     float show_time   = 0;
     assets.play_cq    = [&] { run.cq_start = show_time; };
     ShowState state;
-    state.spin_angle = static_cast<int>(span.first % 360);  // frame n draws with angle (n + 1) mod 360
+    state.spin_angle = spin_angle_entering(span.first);
 
     const bool progress = isatty(STDERR_FILENO);
     FrameWriter writer(encoder, std::size_t{size.x} * size.y * 4);
