@@ -29,11 +29,18 @@ bool make_capture_target(sf::RenderTexture& target, ShowResources& show, Capture
     return true;
 }
 
-std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program,
-                                       CaptureSize size) {
+std::optional<int> load_show_or_status(ShowResources& show) {
     const StartupOutcome outcome = load_show(show, std::cout);
     if (outcome != StartupOutcome::ready) {
         return exit_status(outcome);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program,
+                                       CaptureSize size) {
+    if (const auto status = load_show_or_status(show)) {
+        return status;
     }
     if (!make_capture_target(target, show, size, program)) {
         return 1;

@@ -20,9 +20,13 @@ struct ShowResources;
 // False, having written one line on the error stream for the program `program`, when it cannot be made.
 bool make_capture_target(sf::RenderTexture& target, ShowResources& show, CaptureSize size, const char* program);
 
-// Loads the show as the show does (its failure lines on standard output) and makes `target` an offscreen frame
-// of `size`. Nothing when both are ready; otherwise the exit status to end the program `program` with, after one
-// line on the error stream for a target that could not be made.
+// Loads the show as the show does, its failure lines on standard output. Nothing when it is ready; otherwise the
+// exit status to end the program with.
+std::optional<int> load_show_or_status(ShowResources& show);
+
+// Loads the show as load_show_or_status does and makes `target` an offscreen frame of `size`. Nothing when both
+// are ready; otherwise the exit status to end the program `program` with, after one line on the error stream for
+// a target that could not be made.
 std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program,
                                        CaptureSize size = {});
 

@@ -9,7 +9,9 @@
 #include <iostream>
 #include <string>
 
+#include "capture_failure.h"
 #include "command_line.h"
+#include "contact_sheet.h"
 #include "flash_check.h"
 #include "offscreen/offscreen.h"
 #include "offscreen/show_folder.h"
@@ -169,8 +171,7 @@ int capture_frame(const FrameRequest& request) {
     const int angle   = request.angle >= 0 ? request.angle : steady_spin_angle(request.at);
     render_frame(target, assets, frame_show_time(request.at), angle);
     if (!target.getTexture().copyToImage().saveToFile(request.out)) {
-        std::cerr << "ignite-capture: cannot write " << request.out << std::endl;
-        return 1;
+        return capture_failure("cannot write " + request.out);
     }
     return 0;
 }

@@ -18,11 +18,3 @@ struct VideoRequest {
 
 // Renders the show frame by frame into an H.264 + AAC video with its sound. Returns the exit status.
 int capture_video(const VideoRequest& request);
-
-struct SheetRequest {
-    std::string out;
-    double every = 4;  // seconds between thumbnails
-};
-
-// Renders a labelled thumbnail of the show every few seconds into one picture. Returns the exit status.
-int capture_sheet(const SheetRequest& request);

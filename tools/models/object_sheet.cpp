@@ -116,9 +116,8 @@ int main(int argc, char** argv) {
     }
 
     ShowResources show;
-    const StartupOutcome outcome = load_show(show, std::cout);
-    if (outcome != StartupOutcome::ready) {
-        return exit_status(outcome);
+    if (const auto status = load_show_or_status(show)) {
+        return *status;
     }
     // A model that is missing or was rejected (the reader has said why) is left empty.
     for (const SheetRow& row : sheet_rows) {
