@@ -137,9 +137,12 @@ void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
     }
 }
 
-// The frames as drawn into `target`, which `present` shows: a render texture, or a window as the live show draws.
-void drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, const std::function<void()>& present) {
+// The frames as drawn into `target`, which `present` shows: a render texture, or a window as the live show draws;
+// `copy` is the target's, as its owner sets it.
+void drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, PictureCopy copy,
+                const std::function<void()>& present) {
     std::unique_ptr<LoadedShow> show = load();
+    show->assets->picture_copy       = copy;
     const auto finish                = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     target.setActive(true);
     const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
@@ -355,14 +358,14 @@ int main(int argc, char** argv) {
         // A borderless window of the show's size, shown as the live show shows its frames.
         sf::RenderWindow window(sf::VideoMode(1920, 1080), "show_frames_bench", sf::Style::None);
         window.setVerticalSyncEnabled(false);
-        drawn_pass(costs, window, [&] { window.display(); });
+        drawn_pass(costs, window, PictureCopy::never, [&] { window.display(); });
     } else {
         sf::RenderTexture texture;
         if (!texture.create(1920, 1080)) {
             std::cerr << "show_frames_bench: cannot create a 1920x1080 render texture" << std::endl;
             return 1;
         }
-        drawn_pass(costs, texture, [&] { texture.display(); });
+        drawn_pass(costs, texture, PictureCopy::allowed, [&] { texture.display(); });
     }
     print_summary(costs, every);
     print_blocks(costs);

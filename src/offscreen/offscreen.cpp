@@ -21,6 +21,7 @@ bool make_capture_target(sf::RenderTexture& target, ShowResources& show, Capture
                   << std::endl;
         return false;
     }
+    show.picture_copy = PictureCopy::allowed;
     if (!size.native()) {
         fit_show_to(target);
         smooth_all_pictures(show.pictures);

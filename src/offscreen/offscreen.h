@@ -14,9 +14,9 @@ constexpr unsigned capture_height = show_height;
 
 struct ShowResources;
 
-// Makes `target` an offscreen frame of `size` for the loaded `show`. At any size but the show's own, the show is
-// drawn into it through a view, letterboxed as on a screen of that size, with its pictures filtered smoothly and
-// its captions' glyphs rendered for that size.
+// Makes `target` an offscreen frame of `size` for the loaded `show`, which then copies its pictures into it where it
+// may. At any size but the show's own, the show is drawn into it through a view, letterboxed as on a screen of that
+// size, with its pictures filtered smoothly and its captions' glyphs rendered for that size.
 // False, having written one line on the error stream for the program `program`, when it cannot be made.
 bool make_capture_target(sf::RenderTexture& target, ShowResources& show, CaptureSize size, const char* program);
 

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <functional>
 
+#include "sprites/picture_copy.h"
 #include "text/text_cue.h"
 
 struct PictureCatalogue;
@@ -17,6 +18,7 @@ struct ShowAssets {
     sf::Text& caption_text;
     std::function<void()> play_cq;  // starts the radio call; the live show plays it on the music
     GlyphSizing glyph_sizing = GlyphSizing::show;  // whose pixels the captions' glyphs are rendered for
+    PictureCopy picture_copy = PictureCopy::never;  // whether the target takes pictures as copies
 };
 
 // What the show carries from one frame to the next.

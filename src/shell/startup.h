@@ -29,6 +29,7 @@ struct ShowResources {
     PictureCatalogue pictures;
     sf::Text caption_text;
     GlyphSizing glyph_sizing = GlyphSizing::show;  // set by whoever draws the show at another size than its own
+    PictureCopy picture_copy = PictureCopy::never;  // set by whoever draws the show into an offscreen target
 };
 
 enum class StartupOutcome {

@@ -11,7 +11,7 @@
 // clang-format off
 const TimelineBlock timeline_blocks[7] = {
     {"A sprites", Layer::pictures, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
-         draw_sprite_schedule(target, show.pictures, show_time);
+         draw_sprite_schedule(target, show.pictures, show_time, show.picture_copy);
      }},
     {"B objects", Layer::objects, [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
          run_object_scenes(target, show.models, bob_sprites(show.pictures), show_time);
