@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "shell/show.h"
@@ -34,15 +33,14 @@ TEST(SteadyRun, TheNearestFrameIsCountedAtSixtyPerSecond) {
 // The angle step runs before the blocks that read the angle, so the angle a frame draws with is one step past the
 // one it came in with.
 TEST(SteadyRun, TheTimelineStepsTheAngleBeforeTheBarsAndTheDialReadIt) {
-    const auto place = [](const char* name) {
-        const auto found =
-            std::find_if(std::begin(timeline_blocks), std::end(timeline_blocks),
-                         [name](const TimelineBlock& block) { return std::strcmp(block.name, name) == 0; });
-        EXPECT_NE(found, std::end(timeline_blocks)) << name;
+    const auto place = [](Block block) {
+        const auto found = std::find_if(std::begin(timeline_blocks), std::end(timeline_blocks),
+                                        [block](const TimelineBlock& row) { return row.block == block; });
+        EXPECT_NE(found, std::end(timeline_blocks));
         return found - std::begin(timeline_blocks);
     };
-    EXPECT_LT(place("angle step"), place("D bars"));
-    EXPECT_LT(place("angle step"), place("E dial"));
+    EXPECT_LT(place(Block::angle_step), place(Block::bars));
+    EXPECT_LT(place(Block::angle_step), place(Block::dial));
 }
 
 // Over more than two turns, every frame's angles are those of a run that started at the show's first angle and
