@@ -96,8 +96,9 @@ struct BenchShow {
             make_stand_in(resources.models->multi);
             stand_in = true;
         }
-        assets          = std::make_unique<ShowAssets>(show_assets(resources));
-        assets->play_cq = [] {};
+        assets               = std::make_unique<ShowAssets>(show_assets(resources));
+        assets->play_cq      = [] {};
+        assets->picture_copy = PictureCopy::allowed;  // as the capture draws into its render texture
         target.create(1920, 1080);
         finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     }

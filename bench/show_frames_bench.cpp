@@ -41,18 +41,17 @@
 #include <vector>
 
 #include "command_line.h"
-#include "frame_plan.h"
-#include "shell/frame_loop.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/show.h"
 #include "shell/startup.h"
+#include "shell/steady_run.h"
 
 namespace {
 
-constexpr int fps             = 60;           // frames per second of the run
-constexpr double frame_budget = 16.7;         // ms per frame at 60 fps
-constexpr int block_count     = 7;            // blocks of the timeline
-constexpr int clear_and_show  = block_count;  // the slot of the clear and the display in a frame's times
+constexpr int fps             = steady_fps;       // frames per second of the run
+constexpr double frame_budget = frame_budget_ms;  // ms per frame at 60 fps
+constexpr int block_count     = 7;                // blocks of the timeline
+constexpr int clear_and_show  = block_count;      // the slot of the clear and the display in a frame's times
 constexpr int slot_count      = block_count + 1;
 constexpr int own_work_runs   = 3;  // passes of the show's own work; each frame keeps its least
 
@@ -123,7 +122,7 @@ std::unique_ptr<LoadedShow> load() {
 // (a benchmark makes no sound).
 ShowState state_before(long frame) {
     ShowState state;
-    state.spin_angle = static_cast<int>(frame % 360);
+    state.spin_angle = spin_angle_entering(frame);
     state.cq_played  = true;
     return state;
 }
@@ -145,9 +144,12 @@ void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
     }
 }
 
-// The frames as drawn into `target`, which `present` shows: a render texture, or a window as the live show draws.
-void drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, const std::function<void()>& present) {
+// The frames as drawn into `target`, which `present` shows: a render texture, or a window as the live show draws;
+// `copy` is the target's, as its owner sets it.
+void drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, PictureCopy copy,
+                const std::function<void()>& present) {
     std::unique_ptr<LoadedShow> show = load();
+    show->assets->picture_copy       = copy;
     const auto finish                = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     target.setActive(true);
     const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
@@ -387,14 +389,14 @@ int main(int argc, char** argv) {
         // A borderless window of the show's size, shown as the live show shows its frames.
         sf::RenderWindow window(sf::VideoMode(1920, 1080), "show_frames_bench", sf::Style::None);
         window.setVerticalSyncEnabled(false);
-        drawn_pass(costs, window, [&] { window.display(); });
+        drawn_pass(costs, window, PictureCopy::never, [&] { window.display(); });
     } else {
         sf::RenderTexture texture;
         if (!texture.create(1920, 1080)) {
             std::cerr << "show_frames_bench: cannot create a 1920x1080 render texture" << std::endl;
             return 1;
         }
-        drawn_pass(costs, texture, [&] { texture.display(); });
+        drawn_pass(costs, texture, PictureCopy::allowed, [&] { texture.display(); });
     }
     Json figures        = summary(costs, every);
     figures["renderer"] = renderer_name();

@@ -4,8 +4,7 @@
 
 #include "shell/live_sound.h"
 #include "shell/show.h"
-
-constexpr float show_end_time = 172.0f;  // seconds; the first frame at or past it is the last
+#include "shell/steady_run.h"
 
 // The frame loop's end test, after the frame has been presented: the show's end time is checked first,
 // and the window is only asked whether it is open when the end time has not been reached.

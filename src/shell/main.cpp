@@ -3,16 +3,17 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
+#include <memory>
 
-#include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/live_sound.h"
 #include "shell/screen_fit.h"
 #include "shell/show_command_line.h"
+#include "shell/show_window.h"
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
+#include "shell/steady_run.h"
 #include "shell/stop_signals.h"
 #include "shell/window_icon.h"
 #include "shell/window_mode.h"
@@ -20,31 +21,30 @@
 
 namespace {
 
-int play_show() {
-    std::optional<DisplayConnection> display(std::in_place);
-    if (display->problem()) {
-        std::cout << "NO DISPLAY: " << *display->problem() << std::endl;
-        return 1;
-    }
-    set_up_heap();
-    std::optional<XErrorCatcher> x_errors(std::in_place);  // a refused request while the window is made
-    sf::RenderWindow window(show_video_mode(), "Ignite Vovev by Vortan/QBX", sf::Style::Fullscreen,
-                            sf::ContextSettings(0, 0, 0, 1, 1));
-    set_window_icon(window);
-    window.setMouseCursorVisible(false);
-    window.setVerticalSyncEnabled(true);
+// The show's window: full screen, in the mode show_video_mode picks, paced to the steady run's frame rate.
+std::unique_ptr<sf::RenderWindow> open_show_window() {
+    XErrorCatcher x_errors;  // a refused request while the window is made
+    auto window = std::make_unique<sf::RenderWindow>(show_video_mode(), "Ignite Vovev by Vortan/QBX",
+                                                     sf::Style::Fullscreen, sf::ContextSettings(0, 0, 0, 1, 1));
+    set_window_icon(*window);
+    window->setMouseCursorVisible(false);
+    window->setVerticalSyncEnabled(true);
     // A window that did not open, or whose drawing context cannot be made current, would play the whole show
     // to nobody and end as if all went well; one the server refused a request for is in no known state.
-    const bool opened = window.isOpen() && window.setActive(true);
-    if (!opened || x_errors->caught()) {
-        std::cout << "WINDOW NOT OPENED" << std::endl;
-        return 1;
+    const bool opened = window->isOpen() && window->setActive(true);
+    if (!opened || x_errors.caught()) {
+        return nullptr;
     }
-    x_errors.reset();
-    display.reset();  // the window holds a connection of its own now
-    window.setFramerateLimit(60);
-    fit_show_to(window);  // a desktop left in a mode of its own shows all of the show, scaled and centred
-    window.display();     // the window shows this empty frame while loading goes on
+    window->setFramerateLimit(steady_fps);
+    fit_show_to(*window);  // a desktop left in a mode of its own shows all of the show, scaled and centred
+    return window;
+}
+
+int play_show() {
+    std::unique_ptr<sf::RenderWindow> window;
+    if (const auto status = start_show_window(window, open_show_window)) {
+        return *status;
+    }
     mark_startup_step("window");
 
     ShowState state;  // the spin angle starts at 0
@@ -62,8 +62,8 @@ int play_show() {
     LiveSound sound(show.sound);
     assets.play_cq = [&sound] { sound.play_cq(); };
     sound.start();
-    if (window.isOpen() && caught_stop_signal() == 0) {
-        run_frame_loop(window, sound, assets, state);
+    if (window->isOpen() && caught_stop_signal() == 0) {
+        run_frame_loop(*window, sound, assets, state);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <functional>
 
+#include "sprites/picture_copy.h"
 #include "text/text_cue.h"
 
 struct PictureCatalogue;
@@ -16,7 +17,8 @@ struct ShowAssets {
     sf::Text& dial_text;
     sf::Text& caption_text;
     std::function<void()> play_cq;  // starts the radio call; the live show plays it on the music
-    GlyphSizing glyph_sizing = GlyphSizing::show;  // whose pixels the captions' glyphs are rendered for
+    GlyphSizing glyph_sizing = GlyphSizing::show;   // whose pixels the captions' glyphs are rendered for
+    PictureCopy picture_copy = PictureCopy::never;  // whether the target takes pictures as copies
 };
 
 // What the show carries from one frame to the next.
@@ -29,15 +31,22 @@ struct ShowState {
 // under the lines, for one).
 enum class Layer { pictures, objects, effects, text };
 
+// The timeline's blocks, for whoever names one; the table says where each stands.
+enum class Block { sprites, objects, angle_step, bars, dial, words, credits };
+
 // One block of the show's script: everything of one layer that may draw at `show_time`.
 struct TimelineBlock {
-    const char* name;
+    Block block;
+    const char* name;  // its letter, then what it draws
     Layer layer;
     void (*run)(sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time);
 };
 
 // The blocks in the order a frame runs them, which is also their layering order, back to front.
 extern const TimelineBlock timeline_blocks[7];
+
+// The letter a block goes by, the first of its name in the table.
+char block_letter(Block block);
 
 // A set of the timeline's layers, one bit for each.
 using LayerSet = unsigned;

@@ -96,5 +96,8 @@ int exit_status(StartupOutcome outcome) {
 }
 
 ShowAssets show_assets(ShowResources& show) {
-    return ShowAssets{show.pictures, *show.models, show.dial_text, show.caption_text, [] {}, show.glyph_sizing};
+    ShowAssets assets{show.pictures, *show.models, show.dial_text, show.caption_text, [] {}};
+    assets.glyph_sizing = show.glyph_sizing;
+    assets.picture_copy = show.picture_copy;
+    return assets;
 }

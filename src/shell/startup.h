@@ -28,7 +28,8 @@ struct ShowResources {
     sf::Text dial_text;
     PictureCatalogue pictures;
     sf::Text caption_text;
-    GlyphSizing glyph_sizing = GlyphSizing::show;  // set by whoever draws the show at another size than its own
+    GlyphSizing glyph_sizing = GlyphSizing::show;   // set by whoever draws the show at another size than its own
+    PictureCopy picture_copy = PictureCopy::never;  // set by whoever draws the show into an offscreen target
 };
 
 enum class StartupOutcome {

@@ -5,6 +5,17 @@
 #include <SFML/System/Vector2.hpp>
 #include <optional>
 
+// Whether a target may take an opaque picture that lands texel for pixel as a framebuffer copy (copy_picture)
+// instead of a draw; chosen by whoever owns the target. The renderer copies a blit as plain memory only into an
+// offscreen target, whose rows are kept as the pictures' are. Into a window it draws the blit with shaders of its
+// own, compiled at the first copy (about 50 ms on the software renderer, a dropped frame in the middle of the show)
+// and little cheaper than drawing the picture unblended (5.5 against 6.9 ms for the whole screen), so a window gets
+// its pictures drawn.
+enum class PictureCopy {
+    never,    // every picture is drawn: a window
+    allowed,  // a picture that may be copied is copied: an offscreen target
+};
+
 // A copy between framebuffers, as glBlitFramebuffer takes it: the source and destination rectangles as corners
 // (x0, y0) and (x1, y1), rows counted upward from the bottom; a destination with y1 < y0 turns the rows over.
 struct BlitRectangles {

@@ -1,9 +1,6 @@
 #include "sprites/picture_drawing.h"
 
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <cmath>
-
-#include "sprites/picture_copy.h"
 
 namespace {
 
@@ -22,14 +19,6 @@ WholeTexture shows_whole_texture(const sf::Sprite& sprite, const sf::Texture& te
         return WholeTexture::downward;
     }
     return rect == upward_rect(texture.getSize()) ? WholeTexture::upward : WholeTexture::no;
-}
-
-// The renderer copies a blit as plain memory only into an offscreen target, whose rows are kept as the pictures'
-// are. Into a window it draws the blit with shaders of its own, compiled at the first copy (about 50 ms on the
-// software renderer, a dropped frame in the middle of the show) and little cheaper than drawing the picture
-// unblended (5.5 against 6.9 ms for the whole screen), so a window gets its pictures drawn.
-bool copies_as_memory(const sf::RenderTarget& target) {
-    return dynamic_cast<const sf::RenderTexture*>(&target) != nullptr;
 }
 
 }  // namespace
@@ -53,7 +42,7 @@ bool view_is_pixel_exact(const sf::RenderTarget& target) {
            ports == sf::FloatRect(0, 0, 1, 1);
 }
 
-void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const PictureSource& source) {
+void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const PictureSource& source, PictureCopy copy) {
     sf::RenderStates states = sf::RenderStates::Default;
     sf::Texture* texture    = source.texture;
     if (texture == nullptr || sprite.getTexture() != texture) {
@@ -64,7 +53,7 @@ void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const Pict
         lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(), sprite.getRotation()) &&
         view_is_pixel_exact(target);
     const WholeTexture whole = shows_whole_texture(sprite, *texture);
-    if (source.opaque && sprite.getColor() == sf::Color::White && on_whole_pixels && copies_as_memory(target) &&
+    if (source.opaque && sprite.getColor() == sf::Color::White && on_whole_pixels && copy == PictureCopy::allowed &&
         whole != WholeTexture::no) {
         const sf::Vector2f corner = sprite.getPosition() - sprite.getOrigin();
         if (copy_picture(target, *texture, whole == WholeTexture::upward, sf::Vector2i(corner))) {

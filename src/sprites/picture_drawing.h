@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 
 #include "sprites/picture_catalogue.h"
+#include "sprites/picture_copy.h"
 
 // Whether a sprite of this placement, drawn through a view that maps one unit to one pixel, puts every texel on
 // exactly one pixel: at its own size, unturned, with its top-left corner on a whole pixel. Each pixel centre
@@ -21,7 +22,8 @@ bool view_is_pixel_exact(const sf::RenderTarget& target);
 // filtering), sparing the software renderer the work that cannot change them:
 // - an opaque picture at alpha 255 covers what lies under it whatever blending does, so it is not blended;
 // - such a picture, white and on whole pixels, showing its whole texture downward or through upward_rect, is copied
-//   onto an offscreen target texel for pixel (see copy_picture), drawn only if the renderer cannot copy it;
+//   texel for pixel (see copy_picture) onto a target whose owner allows it in `copy`, drawn only if the renderer
+//   cannot copy it;
 // - a smooth picture that lands on whole pixels is sampled unfiltered for the draw, its texture's smoothing set
 //   back right after.
-void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const PictureSource& source);
+void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const PictureSource& source, PictureCopy copy);

@@ -65,7 +65,7 @@ bool sprite_cue_runs(const SpriteCue& cue, float show_time) {
     return !cue.guard || (show_time >= cue.guard->low && show_time <= cue.guard->high);
 }
 
-void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, float show_time) {
+void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, float show_time, PictureCopy copy) {
     for (const SpriteCue& cue : sprite_cues) {
         if (!sprite_cue_runs(cue, show_time)) {
             continue;
@@ -75,6 +75,6 @@ void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, 
         if (cue.pre_scale) {
             sprite.setScale(*cue.pre_scale, *cue.pre_scale);
         }
-        draw_timed_sprite(target, sprite, pictures, show_time, cue.timing);
+        draw_timed_sprite(target, sprite, pictures, show_time, cue.timing, copy);
     }
 }

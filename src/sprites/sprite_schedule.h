@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "sprites/picture_catalogue.h"
+#include "sprites/picture_copy.h"
 #include "sprites/timed_sprite.h"
 
 // Extra bounds a cue keeps to on top of its own time window, both included, compared in float.
@@ -27,5 +28,5 @@ extern const SpriteCue (&sprite_cues)[23];
 // Whether the cue runs at all in a frame at `show_time`, that is, whether its guard lets it through.
 bool sprite_cue_runs(const SpriteCue& cue, float show_time);
 
-// Block A: the timed picture cues, in draw order.
-void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, float show_time);
+// Block A: the timed picture cues, in draw order, into a target that takes pictures as copies as `copy` says.
+void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, float show_time, PictureCopy copy);

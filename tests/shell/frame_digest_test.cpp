@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 #include "scratch_show.h"
 #include "shell/startup.h"
 
@@ -101,9 +101,9 @@ TEST(LlvmpipeFrameDigests, EveryBlockDrawsThePixelsRecordedOnThatRenderer) {
     std::ostringstream said;
     ASSERT_EQ(load_show(show, said), StartupOutcome::ready) << said.str();
     EXPECT_EQ(said.str(), "") << "a model of the show did not read cleanly";
-    ShowAssets assets = show_assets(show);
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(capture_width, capture_height));
+    ASSERT_TRUE(make_capture_target(target, show, CaptureSize{}, "frame_digest_tests"));
+    ShowAssets assets = show_assets(show);
 
     const bool print = std::getenv("IGNITE_PRINT_FRAME_DIGESTS") != nullptr;
     for (const ExpectedFrame& frame : expected_frames) {

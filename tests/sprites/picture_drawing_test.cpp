@@ -116,7 +116,8 @@ struct DrawCase {
     bool bottom_up = false;
 };
 
-// Whatever the shortcut taken, the pixels are those of a plain draw, and the texture keeps its smoothing.
+// Whatever the shortcut taken, copied where the target allows it or drawn, the pixels are those of a plain draw,
+// and the texture keeps its smoothing.
 TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
     const DrawCase cases[] = {
         {"opaque, at alpha 255, on whole pixels", true, true, 255, {30, 20}, {1, 1}, 0},
@@ -150,11 +151,14 @@ TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
         }
 
         const sf::Image plain = render([&] { target.draw(plain_picture.sprite); });
-        const sf::Image drawn = render([&] {
-            draw_picture(target, kept.sprite, PictureSource{&kept.texture, c.opaque_picture});
-        });
-        EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << c.what;
-        EXPECT_EQ(kept.texture.isSmooth(), c.smooth) << c.what;
+        for (const PictureCopy copy : {PictureCopy::allowed, PictureCopy::never}) {
+            const char* how       = copy == PictureCopy::allowed ? ", copies allowed" : ", never copied";
+            const sf::Image drawn = render([&] {
+                draw_picture(target, kept.sprite, PictureSource{&kept.texture, c.opaque_picture}, copy);
+            });
+            EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << c.what << how;
+            EXPECT_EQ(kept.texture.isSmooth(), c.smooth) << c.what << how;
+        }
     }
 }
 
@@ -188,7 +192,9 @@ TEST_F(PictureDrawingRender, AHalfRowLowerPictureOnWholePixelsDrawsAsTheSmoothPi
             off_grid.setColor(sf::Color(255, 255, 255, alpha));
             on_grid.setColor(sf::Color(255, 255, 255, alpha));
             const sf::Image plain = render([&] { target.draw(off_grid); });
-            const sf::Image drawn = render([&] { draw_picture(target, on_grid, PictureSource{&kept, true}); });
+            const sf::Image drawn = render([&] {
+                draw_picture(target, on_grid, PictureSource{&kept, true}, PictureCopy::allowed);
+            });
             EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0)
                 << "at " << place.x << ", " << place.y << ", alpha " << int{alpha};
         }
@@ -244,7 +250,9 @@ TEST_F(PictureDrawingRender, KeepsFilteringThroughAScalingView) {
         target.setView(sf::View(sf::FloatRect(0, 0, 100, 60)));
         EXPECT_FALSE(view_is_pixel_exact(target));
         const sf::Image plain = render([&] { target.draw(plain_picture.sprite); });
-        const sf::Image drawn = render([&] { draw_picture(target, kept.sprite, PictureSource{&kept.texture, true}); });
+        const sf::Image drawn = render([&] {
+            draw_picture(target, kept.sprite, PictureSource{&kept.texture, true}, PictureCopy::allowed);
+        });
         EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0) << bottom_up;
         target.setView(target.getDefaultView());
         EXPECT_TRUE(view_is_pixel_exact(target));

@@ -126,7 +126,7 @@ protected:
 
     sf::Image draw(float show_time) {
         target.clear(sf::Color::Black);
-        draw_sprite_schedule(target, pictures, show_time);
+        draw_sprite_schedule(target, pictures, show_time, PictureCopy::allowed);
         target.display();
         return target.getTexture().copyToImage();
     }
@@ -205,7 +205,7 @@ TEST_P(SpriteSchedulePreScaleTest, SetsTheScaleWheneverTheCueRuns) {
     ASSERT_TRUE(target.create(16, 16));
     PictureCatalogue pictures;
     (pictures.*c.sprite).setScale(c.scale_before, c.scale_before);
-    draw_sprite_schedule(target, pictures, c.show_time);
+    draw_sprite_schedule(target, pictures, c.show_time, PictureCopy::allowed);
     EXPECT_EQ((pictures.*c.sprite).getScale(), sf::Vector2f(c.scale_after, c.scale_after));
 }
 

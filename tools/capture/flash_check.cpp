@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flashes.h"
-#include "frame_plan.h"
-#include "offscreen.h"
+#include "offscreen/frame_plan.h"
+#include "offscreen/offscreen.h"
 #include "shell/startup.h"
 
 namespace {
@@ -28,18 +28,18 @@ int check_flashes(const FlashRequest& request) {
     }
     ShowAssets assets    = show_assets(show);
     assets.play_cq       = [] {};
-    const FrameSpan span = plan_frames(request.from, request.to, capture_fps);
+    const FrameSpan span = plan_frames(request.from, request.to, steady_fps);
     ShowState state;
-    state.spin_angle = static_cast<int>(span.first % 360);  // frame n draws with angle (n + 1) mod 360
+    state.spin_angle = spin_angle_entering(span.first);
 
     const int width = static_cast<int>(capture_width), height = static_cast<int>(capture_height);
     std::vector<std::uint8_t> pixels(capture_width * capture_height * 4);
     FlashCounter counter((width + request.shrink - 1) / request.shrink, (height + request.shrink - 1) / request.shrink,
-                         capture_fps, span.first);
+                         steady_fps, span.first);
     std::printf("second     general   red  worst field\n");
     std::size_t printed = 0;
     for (long frame = span.first; frame <= span.last; ++frame) {
-        draw_show_frame(target, assets, state, planned_show_time(frame, capture_fps));
+        draw_show_frame(target, assets, state, planned_show_time(frame));
         target.display();
         target.setActive(true);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

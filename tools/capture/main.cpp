@@ -9,14 +9,16 @@
 #include <iostream>
 #include <string>
 
+#include "capture_failure.h"
 #include "command_line.h"
+#include "contact_sheet.h"
 #include "flash_check.h"
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
+#include "offscreen/show_folder.h"
 #include "shell/display.h"
-#include "shell/frame_loop.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/startup.h"
-#include "show_folder.h"
+#include "shell/steady_run.h"
 #include "video.h"
 
 namespace {
@@ -170,8 +172,7 @@ int capture_frame(const FrameRequest& request) {
     const int angle   = request.angle >= 0 ? request.angle : steady_spin_angle(request.at);
     render_frame(target, assets, frame_show_time(request.at), angle);
     if (!target.getTexture().copyToImage().saveToFile(request.out)) {
-        std::cerr << "ignite-capture: cannot write " << request.out << std::endl;
-        return 1;
+        return capture_failure("cannot write " + request.out);
     }
     return 0;
 }

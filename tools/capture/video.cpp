@@ -4,8 +4,6 @@
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Text.hpp>
 #include <SFML/OpenGL.hpp>
 #include <algorithm>
 #include <atomic>
@@ -16,13 +14,15 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "capture_failure.h"
 #include "ffmpeg_pipe.h"
-#include "frame_plan.h"
-#include "offscreen.h"
+#include "offscreen/frame_plan.h"
+#include "offscreen/offscreen.h"
 #include "shell/startup.h"
 #include "soundtrack.h"
 
@@ -131,11 +131,6 @@ bool write_wav(const std::string& path, const Pcm& pcm) {
     return true;
 }
 
-int fail(const std::string& message) {
-    std::cerr << "ignite-capture: " << message << std::endl;
-    return 1;
-}
-
 // What the frame loop did: the frames handed to the encoder, when the radio call started, and where the time went.
 struct FrameRun {
     long done       = 0;   // frames handed to the encoder
@@ -143,6 +138,7 @@ struct FrameRun {
     double render   = 0;   // seconds, over all the frames: drawing, up to the end of the GPU's work
     double readback = 0;   // seconds reading the pixels back
     double waiting  = 0;   // seconds waiting for the encoder to take the frame before
+    double elapsed  = 0;   // seconds from the first frame to the encoder's end
 };
 
 // Draws the frames of `span` one after another into `target` and hands each to `encoder`, until the span ends, the
@@ -155,7 +151,7 @@ FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPip
     float show_time   = 0;
     assets.play_cq    = [&] { run.cq_start = show_time; };
     ShowState state;
-    state.spin_angle = static_cast<int>(span.first % 360);  // frame n draws with angle (n + 1) mod 360
+    state.spin_angle = spin_angle_entering(span.first);
 
     const bool progress = isatty(STDERR_FILENO);
     FrameWriter writer(encoder, std::size_t{size.x} * size.y * 4);
@@ -223,7 +219,8 @@ std::vector<std::string> encoder_arguments(const VideoRequest& request, const st
 }
 
 // The line that ends a capture: what was written, how fast, and where a frame's time went.
-std::string summary(const VideoRequest& request, const FrameRun& run, double elapsed) {
+std::string summary(const VideoRequest& request, const FrameRun& run) {
+    const double elapsed   = run.elapsed;
     const double per_frame = 1000.0 / static_cast<double>(run.done);
     const double seconds   = static_cast<double>(run.done) / request.fps;
     std::ostringstream line;
@@ -235,20 +232,57 @@ std::string summary(const VideoRequest& request, const FrameRun& run, double ela
     return line.str();
 }
 
+// Renders the frames of `span` into `target` and encodes them into the picture-only file `video`, with what the run
+// did in `run`. Nothing when the picture is encoded; otherwise the exit status, with its line said and no file left.
+std::optional<int> encode_picture(const VideoRequest& request, ShowResources& show, sf::RenderTexture& target,
+                                  const FrameSpan& span, const std::string& video, FrameRun& run) {
+    FfmpegPipe encoder(encoder_arguments(request, video));
+    if (!encoder.started()) {
+        return capture_failure("cannot start ffmpeg");
+    }
+    std::signal(SIGINT, on_interrupt);
+    const double started = now_seconds();
+    run                  = render_frames(show, target, encoder, span, request.fps, started);
+    const bool encoded   = encoder.finish();
+    run.elapsed          = now_seconds() - started;
+    if (isatty(STDERR_FILENO)) {
+        std::fputc('\n', stderr);
+    }
+    if (!encoded || run.done == 0) {
+        std::remove(video.c_str());
+        return capture_failure("ffmpeg could not encode the frames");
+    }
+    return std::nullopt;
+}
+
+// Puts the picture of `video` and the sound of its frames together into `request.out`, then takes away the files
+// made on the way. Nothing when the video is written; otherwise the exit status, with its line said.
+std::optional<int> add_sound(const VideoRequest& request, const std::string& video, const Pcm& music, const Pcm& cq,
+                             long first_frame, const FrameRun& run) {
+    const std::string sound = request.out + ".sound.wav";
+    const bool muxed        = mux(request, video, sound, music, cq, first_frame, run);
+    std::remove(video.c_str());
+    std::remove(sound.c_str());
+    if (!muxed) {
+        return capture_failure("ffmpeg could not put the picture and the sound together into " + request.out);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int capture_video(const VideoRequest& request) {
     if (!ffmpeg_available()) {
-        return fail("the ffmpeg program is missing; install Debian's \"ffmpeg\" package (apt-get install ffmpeg)");
+        return capture_failure(
+            "the ffmpeg program is missing; install Debian's \"ffmpeg\" package (apt-get install ffmpeg)");
     }
     ShowResources show;
-    const StartupOutcome outcome = load_show(show, std::cout);
-    if (outcome != StartupOutcome::ready) {
-        return exit_status(outcome);
+    if (const auto status = load_show_or_status(show)) {
+        return *status;
     }
     Pcm music, cq;
     if (!read_pcm(music_file, music) || !read_pcm(radio_call_file, cq)) {
-        return fail("cannot decode the music or the radio call for the sound track");
+        return capture_failure("cannot decode the music or the radio call for the sound track");
     }
     sf::RenderTexture target;
     if (!make_capture_target(target, show, request.size, "ignite-capture")) {
@@ -257,73 +291,13 @@ int capture_video(const VideoRequest& request) {
 
     const FrameSpan span    = plan_frames(request.from, request.to, request.fps);
     const std::string video = request.out + ".video.mkv";
-    const std::string sound = request.out + ".sound.wav";
-    FfmpegPipe encoder(encoder_arguments(request, video));
-    if (!encoder.started()) {
-        return fail("cannot start ffmpeg");
+    FrameRun run;
+    if (const auto status = encode_picture(request, show, target, span, video, run)) {
+        return *status;
     }
-
-    std::signal(SIGINT, on_interrupt);
-    const double started = now_seconds();
-    const FrameRun run   = render_frames(show, target, encoder, span, request.fps, started);
-    const bool encoded   = encoder.finish();
-    const double elapsed = now_seconds() - started;
-    if (isatty(STDERR_FILENO)) {
-        std::fputc('\n', stderr);
+    if (const auto status = add_sound(request, video, music, cq, span.first, run)) {
+        return *status;
     }
-    if (!encoded || run.done == 0) {
-        std::remove(video.c_str());
-        return fail("ffmpeg could not encode the frames");
-    }
-    const bool muxed = mux(request, video, sound, music, cq, span.first, run);
-    std::remove(video.c_str());
-    std::remove(sound.c_str());
-    if (!muxed) {
-        return fail("ffmpeg could not put the picture and the sound together into " + request.out);
-    }
-    std::cerr << summary(request, run, elapsed) << std::endl;
+    std::cerr << summary(request, run) << std::endl;
     return interrupted ? 130 : 0;
-}
-
-int capture_sheet(const SheetRequest& request) {
-    ShowResources show;
-    const StartupOutcome outcome = load_show(show, std::cout);
-    if (outcome != StartupOutcome::ready) {
-        return exit_status(outcome);
-    }
-    constexpr unsigned columns = 6, thumb_w = 320, thumb_h = 180, label_h = 28, gap = 8;
-    const long thumbs   = static_cast<long>(show_end_time / request.every) + 1;
-    const unsigned rows = static_cast<unsigned>((thumbs + columns - 1) / columns);
-    sf::RenderTexture frame, sheet;
-    if (!frame.create(capture_width, capture_height) ||
-        !sheet.create(columns * (thumb_w + gap) + gap, rows * (thumb_h + label_h + gap) + gap)) {
-        return fail("cannot create the render textures");
-    }
-    frame.setSmooth(true);
-    sheet.clear(sf::Color(24, 24, 28));
-    sf::Text label("", show.show_font, 16);
-    label.setFillColor(sf::Color(200, 212, 211));
-    ShowAssets assets = show_assets(show);
-    for (long i = 0; i < thumbs; ++i) {
-        const double seconds = static_cast<double>(i) * request.every;
-        render_frame(frame, assets, frame_show_time(seconds), steady_spin_angle(seconds));
-        frame.generateMipmap();
-        const float x = static_cast<float>(gap + (i % columns) * (thumb_w + gap));
-        const float y = static_cast<float>(gap + (i / columns) * (thumb_h + label_h + gap));
-        sf::Sprite thumb(frame.getTexture());
-        thumb.setScale(static_cast<float>(thumb_w) / capture_width, static_cast<float>(thumb_h) / capture_height);
-        thumb.setPosition(x, y);
-        sheet.draw(thumb);
-        std::ostringstream text;
-        text.precision(1);
-        text << std::fixed << seconds << " s";
-        label.setString(text.str());
-        label.setPosition(x, y + thumb_h + 6);
-        sheet.draw(label);
-    }
-    sheet.display();
-    if (!sheet.getTexture().copyToImage().saveToFile(request.out)) {
-        return fail("cannot write " + request.out);
-    }
-    return 0;
 }

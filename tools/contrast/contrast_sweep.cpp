@@ -10,12 +10,10 @@
 
 namespace {
 
-constexpr double show_length = 172.0;  // seconds; no frame is drawn after it
-
 // The frames the request covers, as frame numbers of a steady run.
 std::vector<long> planned_frames(const SweepRequest& request) {
-    const long first = std::lround(request.from * capture_fps);
-    const long last  = std::lround(request.to * capture_fps);
+    const long first = nearest_frame(request.from);
+    const long last  = nearest_frame(request.to);
     std::vector<long> frames;
     for (long n = first; n <= last; n += request.every) {
         frames.push_back(n);
@@ -100,9 +98,9 @@ void count_stray_pixels(const std::vector<std::uint8_t>& under_glyphs, const std
 void describe_sweep_command_line(CLI::App& app, SweepRequest& request) {
     set_up_command_line(app);
     take_seconds(app.add_option("--from", request.from, "Show time of the first frame measured")->required(), 0,
-                 show_length);
+                 show_end_time);
     take_seconds(app.add_option("--to", request.to, "Show time of the last frame measured")->required(), 0,
-                 show_length);
+                 show_end_time);
     take_whole_number(app.add_option("--every", request.every,
                                      "Measure every N-th frame of a steady 60 fps run, "
                                      "and always the last"),
@@ -129,7 +127,7 @@ SweepResult sweep_contrast(sf::RenderTexture& target, ShowAssets& show, const Sw
 
     SweepResult result;
     for (const long frame : planned_frames(request)) {
-        const double seconds                    = static_cast<double>(frame) / capture_fps;
+        const double seconds                    = frame_seconds(frame);
         const float show_time                   = frame_show_time(seconds);
         const std::vector<const TextCue*> drawn = lines_drawn(cues, show_time, target, show.caption_text, glyphs);
         const int angle                         = steady_spin_angle(seconds);

@@ -8,7 +8,7 @@
 
 #include "command_line.h"
 #include "contrast.h"
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 #include "text/text_cue.h"
 
 // What to measure: the frames of a steady 60 frames-per-second run from `from` to `to` seconds, both

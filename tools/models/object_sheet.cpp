@@ -16,7 +16,7 @@
 
 #include "command_line.h"
 #include "engine3d/object_scenes.h"
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 #include "shell/startup.h"
 
 namespace {
@@ -116,9 +116,8 @@ int main(int argc, char** argv) {
     }
 
     ShowResources show;
-    const StartupOutcome outcome = load_show(show, std::cout);
-    if (outcome != StartupOutcome::ready) {
-        return exit_status(outcome);
+    if (const auto status = load_show_or_status(show)) {
+        return *status;
     }
     // A model that is missing or was rejected (the reader has said why) is left empty.
     for (const SheetRow& row : sheet_rows) {

@@ -5,32 +5,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
+#include "offscreen/show_folder.h"
 #include "options.h"
 #include "player.h"
-#include "shell/display.h"
-#include "shell/huge_heap_pages.h"
+#include "shell/show_window.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
-#include "show_folder.h"
 
 namespace {
 
 int rehearse(const RehearsalOptions& options) {
-    std::optional<DisplayConnection> display(std::in_place);
-    if (display->problem()) {
-        std::cout << "NO DISPLAY: " << *display->problem() << std::endl;
-        return 1;
+    std::unique_ptr<sf::RenderWindow> window;
+    const auto open = [&options]() -> std::unique_ptr<sf::RenderWindow> {
+        auto opened = std::make_unique<sf::RenderWindow>();
+        if (!open_rehearsal_window(*opened, options.fullscreen, {rehearsal_width, rehearsal_height})) {
+            return nullptr;
+        }
+        return opened;
+    };
+    if (const auto status = start_show_window(window, open)) {
+        return *status;
     }
-    set_up_heap();
-    sf::RenderWindow window;
-    if (!open_rehearsal_window(window, options.fullscreen, {rehearsal_width, rehearsal_height})) {
-        std::cout << "WINDOW NOT OPENED" << std::endl;
-        return 1;
-    }
-    display.reset();   // the window holds a connection of its own now
-    window.display();  // the window shows this empty frame while loading goes on
 
     ShowResources show;
     const StartupOutcome outcome = load_show(show, std::cout);
@@ -40,7 +38,7 @@ int rehearse(const RehearsalOptions& options) {
     if (outcome != StartupOutcome::ready) {
         return exit_status(outcome);
     }
-    run_rehearsal(window, show, options);
+    run_rehearsal(*window, show, options);
     return 0;
 }
 

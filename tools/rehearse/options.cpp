@@ -1,7 +1,7 @@
 #include "options.h"
 
 #include "command_line.h"
-#include "shell/frame_loop.h"
+#include "shell/steady_run.h"
 
 namespace {
 

@@ -13,6 +13,7 @@ constexpr unsigned text_size    = 16;  // px
 constexpr float graph_height    = 60;  // px
 constexpr float bar_width       = 2;   // px per frame in the graph
 constexpr float graph_width     = frame_times_kept * bar_width;
+constexpr float budget_ms       = static_cast<float>(frame_budget_ms);  // the one-frame line across the graph
 constexpr std::size_t cue_chars = 48;  // a longer cue (an end-credit line) is cut to this many characters
 
 const sf::Color box_colour(0, 0, 0, 200);
@@ -47,7 +48,7 @@ void draw_graph(sf::RenderTarget& target, const FrameTimes& times, float top) {
         const float ms         = times.at(i);
         const float height     = std::min(ms, graph_ceiling_ms) / graph_ceiling_ms * graph_height;
         const float x          = left + static_cast<float>(frame_times_kept - times.count() + i) * bar_width;
-        const sf::Color colour = ms <= frame_budget_ms ? on_time : late;
+        const sf::Color colour = ms <= budget_ms ? on_time : late;
         bars.append(sf::Vertex({x, bottom - height}, colour));
         bars.append(sf::Vertex({x + bar_width, bottom - height}, colour));
         bars.append(sf::Vertex({x + bar_width, bottom}, colour));
@@ -55,7 +56,7 @@ void draw_graph(sf::RenderTarget& target, const FrameTimes& times, float top) {
     }
     target.draw(bars);
     sf::RectangleShape line({graph_width, 2});
-    line.setPosition(left, bottom - frame_budget_ms / graph_ceiling_ms * graph_height);
+    line.setPosition(left, bottom - budget_ms / graph_ceiling_ms * graph_height);
     line.setFillColor(budget_line);
     target.draw(line);
 }
@@ -93,9 +94,9 @@ std::vector<std::string> overlay_status_lines(const OverlayReading& reading, con
     const Playhead& head = reading.head;
     char frame_times[96];
     std::snprintf(frame_times, sizeof frame_times, "frames %.1f ms mean, %.1f ms worst (line: %.1f ms)", times.mean(),
-                  times.worst(), frame_budget_ms);
+                  times.worst(), budget_ms);
     return {
-        seconds_text(head.time) + " s   frame " + std::to_string(frame_number(head.time)) +
+        seconds_text(head.time) + " s   frame " + std::to_string(nearest_frame(head.time)) +
             (head.paused ? "   paused" : "   playing"),
         "loop " + seconds_text(head.loop.from) + " - " + seconds_text(head.loop.to) + (head.loop.on ? "  on" : "  off"),
         "music " + (reading.music_at ? seconds_text(*reading.music_at) + " s" : std::string("ended")) +

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "rehearsal.h"
+#include "shell/steady_run.h"
 
-constexpr int frame_times_kept   = 180;    // frames in the strip graph, three seconds at 60 frames per second
-constexpr float frame_budget_ms  = 16.7f;  // one frame at 60 frames per second, drawn as a line across the graph
-constexpr float graph_ceiling_ms = 50.0f;  // frame time at the top of the graph; longer frames are cut there
+constexpr int frame_times_kept   = 3 * steady_fps;  // frames in the strip graph, three seconds of a steady run
+constexpr float graph_ceiling_ms = 50.0f;           // frame time at the top of the graph; longer frames are cut there
 
 // The time each of the last frames took from one presentation to the next, oldest first once full.
 class FrameTimes {

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "cue_list.h"
-#include "offscreen.h"
 #include "overlay.h"
 #include "rehearsal.h"
 #include "shell/screen_fit.h"
+#include "shell/steady_run.h"
 #include "shell/stop_signals.h"
 
 const char* const rehearsal_title = "Ignite Vovev rehearsal";
@@ -236,7 +236,7 @@ private:
         if (options_.report) {
             const OverlayReading now = reading(frame_show_time(head_.time));
             std::printf("%s time=%.3f frame=%ld paused=%d loop=%s %.3f-%.3f music=%.3f cq=%.3f\n",
-                        pending_report_.c_str(), head_.time, frame_number(head_.time), head_.paused ? 1 : 0,
+                        pending_report_.c_str(), head_.time, nearest_frame(head_.time), head_.paused ? 1 : 0,
                         head_.loop.on ? "on" : "off", head_.loop.from, head_.loop.to,
                         now.music_at ? *now.music_at : -1.0, now.cq_offset ? *now.cq_offset : -1.0);
             std::fflush(stdout);
@@ -282,7 +282,7 @@ bool open_rehearsal_window(sf::RenderWindow& window, bool fullscreen, sf::Vector
         return false;
     }
     window.setVerticalSyncEnabled(true);
-    window.setFramerateLimit(60);
+    window.setFramerateLimit(steady_fps);
     letterbox(window);
     return true;
 }

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "offscreen.h"
-#include "shell/frame_loop.h"
+#include "shell/steady_run.h"
 #include "text/end_credits.h"
 
 namespace {
 
-constexpr double frame_seconds = 1.0 / capture_fps;
+constexpr double one_frame = 1.0 / steady_fps;  // seconds
 
 // Where a playing playhead stops when it is not looping: --to while it is still ahead (or just reached), the
 // show's end once it has been passed.
@@ -25,9 +24,7 @@ bool at_stop_point(const Playhead& head) {
 
 SeekState seek_state(double seconds, SoundLengths lengths) {
     SeekState state;
-    // The frame's own step comes before the bars and the dial read the angle, so the state carried into it is one
-    // degree behind the angle it draws with.
-    state.show.spin_angle = (steady_spin_angle(seconds) + 359) % 360;
+    state.show.spin_angle = spin_angle_entering(nearest_frame(seconds));
     // The trigger fires in the first frame inside its window, so any frame from the window's start on comes after
     // it, even one past the window's end. That first frame is the steady run's frame at exactly 143 s.
     const double show_time = frame_show_time(seconds);
@@ -39,10 +36,6 @@ SeekState seek_state(double seconds, SoundLengths lengths) {
         state.music_at = seconds;
     }
     return state;
-}
-
-long frame_number(double seconds) {
-    return std::lround(seconds * capture_fps);
 }
 
 void MusicFollower::place(double seconds) {
@@ -98,7 +91,7 @@ Move step_frames(Playhead& head, int frames) {
     if (!head.paused) {
         return Move::none;
     }
-    return seek(head, static_cast<double>(frame_number(head.time) + frames) / capture_fps);
+    return seek(head, frame_seconds(nearest_frame(head.time) + frames));
 }
 
 Move toggle_pause(Playhead& head) {
@@ -113,7 +106,7 @@ Move toggle_pause(Playhead& head) {
 bool set_loop_start(Playhead& head) {
     const double from = head.time;
     const double to   = from < head.loop.to ? head.loop.to : show_end_time;
-    if (to - from < frame_seconds) {
+    if (to - from < one_frame) {
         return false;
     }
     head.loop.from = from;
@@ -124,7 +117,7 @@ bool set_loop_start(Playhead& head) {
 bool set_loop_end(Playhead& head) {
     const double to   = head.time;
     const double from = to > head.loop.from ? head.loop.from : 0.0;
-    if (to - from < frame_seconds) {
+    if (to - from < one_frame) {
         return false;
     }
     head.loop.from = from;

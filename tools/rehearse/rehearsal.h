@@ -24,13 +24,10 @@ struct SeekState {
     std::optional<double> music_at;   // seconds into the music, unless the music has ended by then
 };
 
-// The state at `seconds`: the spin angle that frame draws with (the capture tool's rule), the radio call marked
+// The state at `seconds`: the spin angle that frame comes in with (the steady-run rule), the radio call marked
 // as played once its trigger has passed and sounding from the moment the trigger started it, the music at the
 // same moment as the show.
 SeekState seek_state(double seconds, SoundLengths lengths);
-
-// The number of the frame nearest to `seconds` in a steady run at the capture tool's 60 frames per second.
-long frame_number(double seconds);
 
 constexpr double longest_music_step = 0.1;  // seconds the playhead counts on past the music's last reported step
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "frame_plan.h"
+#include "offscreen/frame_plan.h"
 #include "scratch_show.h"
 #include "text/end_credits.h"
 
@@ -22,7 +22,7 @@ constexpr double full_scale = 32768.0;
 }  // namespace
 
 double live_call_start() {
-    return planned_show_time(first_frame_at_or_past(cq_window.from, live_fps), live_fps);
+    return planned_show_time(first_frame_at_or_past(cq_window.from, steady_fps));
 }
 
 const Pcm& show_music() {

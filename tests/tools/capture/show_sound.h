@@ -8,8 +8,6 @@
 #include "loudness.h"
 #include "soundtrack.h"
 
-constexpr int live_fps = 60;  // the live show's frame-rate limit
-
 // Show time of the frame that starts the radio call in the live show.
 double live_call_start();
 

@@ -17,7 +17,7 @@
 
 #include "child_process.h"
 #include "dsp.h"
-#include "frame_plan.h"
+#include "offscreen/frame_plan.h"
 #include "scratch_show.h"
 #include "show_sound.h"
 
@@ -145,9 +145,9 @@ void check_sound_track(const ScratchShow& show, double from, double to) {
     const synth::LoudnessReading track = synth::read_loudness(decoded, 2, 48000);
 
     // The same span of the show, as the live show sums it.
-    const FrameSpan span             = plan_frames(from, to, live_fps);
+    const FrameSpan span             = plan_frames(from, to, steady_fps);
     const synth::LoudnessReading mix = read_pcm_loudness(
-        show_mix(static_cast<double>(span.first) / live_fps, static_cast<double>(span.last + 1) / live_fps));
+        show_mix(frame_seconds(span.first), frame_seconds(span.last + 1)));
     ASSERT_TRUE(track.integrated && mix.integrated);
     std::printf("%.0f-%.0f s: mix %.2f LUFS, true peak %.2f dBTP; video's sound track %.2f LUFS, true peak %.2f dBTP\n",
                 from, to, *mix.integrated, synth::gain_to_db(mix.true_peak), *track.integrated,

@@ -36,7 +36,7 @@ LoadedShow& loaded_show() {
         std::ostringstream said;
         if (load_show(made->resources, said) != StartupOutcome::ready) {
             made->problem = "the show did not load: " + said.str();
-        } else if (!made->target.create(capture_width, capture_height)) {
+        } else if (!make_capture_target(made->target, made->resources, CaptureSize{}, "contrast_sweep_tests")) {
             made->problem = "no 1920x1080 render texture";
         } else {
             made->assets = std::make_unique<ShowAssets>(show_assets(made->resources));

@@ -65,13 +65,6 @@ TEST(StateAtTime, HasNoMusicPastTheMusicsEnd) {
     EXPECT_FALSE(seek_state(171.0, short_music).music_at.has_value());
 }
 
-TEST(FrameNumber, IsTheNearestFrameAtSixtyPerSecond) {
-    EXPECT_EQ(frame_number(0.0), 0);
-    EXPECT_EQ(frame_number(110.0), 6600);
-    EXPECT_EQ(frame_number(24.0 + 0.4 * one_frame), 1440);
-    EXPECT_EQ(frame_number(24.0 + 0.6 * one_frame), 1441);
-}
-
 // ---- Playing, stopping and looping ----
 
 TEST(Playhead, PlaysOnInRealTimeAndNotAtAllWhilePaused) {

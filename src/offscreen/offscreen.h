@@ -4,32 +4,29 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <optional>
 
-#include "capture_size.h"
 #include "common/screen.h"
+#include "offscreen/capture_size.h"
 #include "shell/show.h"
+#include "shell/steady_run.h"
 
 constexpr unsigned capture_width  = show_width;  // pixels, the show's own mode
 constexpr unsigned capture_height = show_height;
-constexpr int capture_fps         = 60;  // frames per second of a steady live run
-
-// The spin angle a steady 60 frames-per-second run has in the frame nearest to `seconds`, after that
-// frame's step: frame n = round(seconds x 60), counted from 0, has angle (n + 1) mod 360.
-int steady_spin_angle(double seconds);
-
-// The show time of the frame at `seconds`: the float nearest to it.
-float frame_show_time(double seconds);
 
 struct ShowResources;
 
-// Makes `target` an offscreen frame of `size` for the loaded `show`. At any size but the show's own, the show is
-// drawn into it through a view, letterboxed as on a screen of that size, with its pictures filtered smoothly and
-// its captions' glyphs rendered for that size.
+// Makes `target` an offscreen frame of `size` for the loaded `show`, which then copies its pictures into it where it
+// may. At any size but the show's own, the show is drawn into it through a view, letterboxed as on a screen of that
+// size, with its pictures filtered smoothly and its captions' glyphs rendered for that size.
 // False, having written one line on the error stream for the program `program`, when it cannot be made.
 bool make_capture_target(sf::RenderTexture& target, ShowResources& show, CaptureSize size, const char* program);
 
-// Loads the show as the show does (its failure lines on standard output) and makes `target` an offscreen frame
-// of `size`. Nothing when both are ready; otherwise the exit status to end the program `program` with, after one
-// line on the error stream for a target that could not be made.
+// Loads the show as the show does, its failure lines on standard output. Nothing when it is ready; otherwise the
+// exit status to end the program with.
+std::optional<int> load_show_or_status(ShowResources& show);
+
+// Loads the show as load_show_or_status does and makes `target` an offscreen frame of `size`. Nothing when both
+// are ready; otherwise the exit status to end the program `program` with, after one line on the error stream for
+// a target that could not be made.
 std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program,
                                        CaptureSize size = {});
 

@@ -1,4 +1,4 @@
-#include "capture_size.h"
+#include "offscreen/capture_size.h"
 
 #include <cctype>
 

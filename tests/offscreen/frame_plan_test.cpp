@@ -1,4 +1,4 @@
-#include "frame_plan.h"
+#include "offscreen/frame_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,6 @@ TEST(FramePlan, SpansStartAndEndAtTheFirstFramesAtOrPastTheirBounds) {
         EXPECT_EQ(span.last, c.last) << c.name;
     }
     EXPECT_EQ(plan_frames(0, 172, 60).count(), 10321);
-}
-
-TEST(FramePlan, FrameTimesAreTheNearestFloats) {
-    EXPECT_EQ(planned_show_time(8580, 60), 143.0f);
-    EXPECT_EQ(planned_show_time(564, 60), 9.4f);
-    EXPECT_EQ(planned_show_time(10320, 60), 172.0f);
 }
 
 }  // namespace

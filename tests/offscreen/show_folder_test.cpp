@@ -1,6 +1,6 @@
 // Where the capture tool finds the show's assets: beside the user in a working copy, beside itself when installed.
 
-#include "show_folder.h"
+#include "offscreen/show_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The --size of a capture: WIDTHxHEIGHT, each side within 640 x 360 and 3840 x 2160, any shape.
 
-#include "capture_size.h"
+#include "offscreen/capture_size.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "show_folder.h"
+#include "offscreen/show_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/frame_loop.h"
+#include "shell/steady_run.h"
 
 // Which frames a capture renders: frame n (counted from 0 at show time 0) has the show time n / fps,
 // rounded to the nearest float. A capture runs from the first frame at or past `from` through the first
@@ -13,8 +13,6 @@ struct FrameSpan {
 
     long count() const { return last - first + 1; }
 };
-
-inline float planned_show_time(long frame, int fps) { return static_cast<float>(static_cast<double>(frame) / fps); }
 
 // The first frame whose show time is at or past `seconds`.
 inline long first_frame_at_or_past(double seconds, int fps) {

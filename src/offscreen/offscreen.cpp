@@ -1,25 +1,15 @@
-#include "offscreen.h"
+#include "offscreen/offscreen.h"
 
-#include <cmath>
 #include <iostream>
 
 #include "shell/screen_fit.h"
 #include "shell/startup.h"
 #include "sprites/picture_catalogue.h"
 
-int steady_spin_angle(double seconds) {
-    const long frame = std::lround(seconds * capture_fps);
-    return static_cast<int>((frame + 1) % 360);
-}
-
-float frame_show_time(double seconds) {
-    return static_cast<float>(seconds);
-}
-
 void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle, LayerSet layers) {
     ShowState state;
     // The timeline steps the angle once before the bars read it.
-    state.spin_angle = (spin_angle + 359) % 360;
+    state.spin_angle = spin_angle_before(spin_angle);
     state.cq_played  = true;  // a single frame makes no sound
     draw_show_frame(target, show, state, show_time, layers);
     target.display();
@@ -31,6 +21,7 @@ bool make_capture_target(sf::RenderTexture& target, ShowResources& show, Capture
                   << std::endl;
         return false;
     }
+    show.picture_copy = PictureCopy::allowed;
     if (!size.native()) {
         fit_show_to(target);
         smooth_all_pictures(show.pictures);
@@ -39,11 +30,18 @@ bool make_capture_target(sf::RenderTexture& target, ShowResources& show, Capture
     return true;
 }
 
-std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program,
-                                       CaptureSize size) {
+std::optional<int> load_show_or_status(ShowResources& show) {
     const StartupOutcome outcome = load_show(show, std::cout);
     if (outcome != StartupOutcome::ready) {
         return exit_status(outcome);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& target, const char* program,
+                                       CaptureSize size) {
+    if (const auto status = load_show_or_status(show)) {
+        return status;
     }
     if (!make_capture_target(target, show, size, program)) {
         return 1;
