@@ -53,7 +53,7 @@ TEST_F(ShowFolder, TakesAFileNamedFilezForNoFolder) {
 }
 
 TEST(ThisProgram, IsTheRunningTestItself) {
-    EXPECT_EQ(this_program().filename(), "capture_tests");
+    EXPECT_EQ(this_program().filename(), "offscreen_tests");
 }
 
 }  // namespace
