@@ -16,6 +16,7 @@
 #include "engine3d/model_reader.h"
 #include "engine3d/model_store.h"
 #include "engine3d/projection.h"
+#include "shell/steady_run.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void frame_pipeline_2000_faces(benchmark::State& state) {
     long passes     = 0;
     long swaps      = 0;
     for (auto _ : state) {
-        show_time += static_cast<float>(state.range(0)) / 60.0f;
+        show_time += static_cast<float>(state.range(0)) / steady_fps;
         const Rotation rotation = prepare_rotation(44 * show_time, 63 * show_time, 46 * show_time);
         transform_vertices(rotation, model.vertices, store->rotated_points, store->projected_points);
         face_centroids(model.faces, store->rotated_points, store->centroids);

@@ -145,15 +145,16 @@ void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
 }
 
 // The frames as drawn into `target`, which `present` shows: a render texture, or a window as the live show draws;
-// `copy` is the target's, as its owner sets it.
-void drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, PictureCopy copy,
-                const std::function<void()>& present) {
+// `copy` is the target's, as its owner sets it. Returns the GL renderer that drew them, as its driver names it.
+std::string drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, PictureCopy copy,
+                       const std::function<void()>& present) {
     std::unique_ptr<LoadedShow> show = load();
     show->assets->picture_copy       = copy;
     const auto finish                = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     target.setActive(true);
     const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
-    std::printf("Renderer: %s.\n\n", reinterpret_cast<const char*>(get_string(gl_renderer)));
+    std::string renderer  = reinterpret_cast<const char*>(get_string(gl_renderer));
+    std::printf("Renderer: %s.\n\n", renderer.c_str());
     for (FrameCost& cost : costs) {
         ShowState state         = state_before(cost.frame);
         const float show_time   = planned_show_time(cost.frame, fps);
@@ -183,6 +184,7 @@ void drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, Picture
         cost.raster_cpu      = process_cpu_ms() - all_from - cost.main_thread_cpu;
     }
     static_cast<void>(show.release());
+    return renderer;
 }
 
 // The value at fraction q of the sorted values, nearest rank.
@@ -332,13 +334,6 @@ Json seconds(const std::vector<FrameCost>& costs) {
     return rows;
 }
 
-// The GL renderer that draws the frames, as its driver names it.
-std::string renderer_name() {
-    const sf::Context context;
-    const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
-    return reinterpret_cast<const char*>(get_string(gl_renderer));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -385,21 +380,22 @@ int main(int argc, char** argv) {
     for (int run = 0; run < own_work_runs; ++run) {
         own_work_pass(costs, run == 0);
     }
+    std::string renderer;
     if (in_window) {
         // A borderless window of the show's size, shown as the live show shows its frames.
         sf::RenderWindow window(sf::VideoMode(1920, 1080), "show_frames_bench", sf::Style::None);
         window.setVerticalSyncEnabled(false);
-        drawn_pass(costs, window, PictureCopy::never, [&] { window.display(); });
+        renderer = drawn_pass(costs, window, PictureCopy::never, [&] { window.display(); });
     } else {
         sf::RenderTexture texture;
         if (!texture.create(1920, 1080)) {
             std::cerr << "show_frames_bench: cannot create a 1920x1080 render texture" << std::endl;
             return 1;
         }
-        drawn_pass(costs, texture, PictureCopy::allowed, [&] { texture.display(); });
+        renderer = drawn_pass(costs, texture, PictureCopy::allowed, [&] { texture.display(); });
     }
     Json figures        = summary(costs, every);
-    figures["renderer"] = renderer_name();
+    figures["renderer"] = renderer;
     figures["blocks"]   = blocks(costs);
     figures["seconds"]  = seconds(costs);
     file << figures.dump(2) << '\n';

@@ -1,8 +1,6 @@
 // The show's entry routine: it opens the window, loads everything, plays the show and releases it all.
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <cstdlib>
-#include <iostream>
 #include <memory>
 
 #include "shell/frame_loop.h"
@@ -49,13 +47,8 @@ int play_show() {
 
     ShowState state;  // the spin angle starts at 0
     ShowResources show;
-    const StartupResult loaded = load_show(show);
-    report_startup(loaded, std::cout);
-    if (loaded.outcome == StartupOutcome::store_exhausted) {
-        std::exit(exit_status(loaded.outcome));  // at once: nothing is released in order
-    }
-    if (loaded.outcome != StartupOutcome::ready) {
-        return exit_status(loaded.outcome);
+    if (const auto status = load_show_or_end(show)) {
+        return *status;
     }
 
     ShowAssets assets = show_assets(show);

@@ -2,15 +2,18 @@
 
 #include <optional>
 
+#include "shell/steady_run.h"
+
 // Where the music is, as the sound library reports it.
 struct MusicReading {
     double offset;   // seconds into the music the mixer has reached
     double latency;  // seconds the mixed sound still takes to be heard
 };
 
-constexpr double reseat_gap         = 2.0 / 60;  // seconds the clock and the music may part before it is re-seated
-constexpr double pull_share         = 0.1;       // share of a smaller gap closed each frame
-constexpr double longest_music_rest = 2.0;       // seconds the music may stand still and still be followed
+// Seconds the clock and the music may part before it is re-seated: two frames.
+constexpr double reseat_gap         = 2.0 / steady_fps;
+constexpr double pull_share         = 0.1;  // share of a smaller gap closed each frame
+constexpr double longest_music_rest = 2.0;  // seconds the music may stand still and still be followed
 
 // The show's time while it plays live. It runs by the wall clock and, while the music plays, follows what is heard
 // of it: each frame it is pulled a little towards the music, so that a correction never shows as a jump. When the

@@ -34,11 +34,13 @@ std::optional<MusicReading> ShowMusic::reading() const {
         return std::nullopt;
     }
     MusicReading reading{getPlayingOffset().asSeconds(), 0};
-    if (alIsExtensionPresent("AL_SOFT_source_latency") == AL_TRUE) {
-        // The library's own offset with the latency beside it, read together: the latency is what the device
-        // still holds of the sound mixed so far.
-        static const auto get_source_dv = reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
-        ALdouble offset_latency[2]      = {0, 0};
+    // The library's own offset with the latency beside it, read together: the latency is what the device still
+    // holds of the sound mixed so far. Whether the library has the call is asked once, with the first device.
+    static const auto get_source_dv = alIsExtensionPresent("AL_SOFT_source_latency") == AL_TRUE
+                                          ? reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"))
+                                          : nullptr;
+    if (get_source_dv != nullptr) {
+        ALdouble offset_latency[2] = {0, 0};
         get_source_dv(m_source, AL_SEC_OFFSET_LATENCY_SOFT, offset_latency);
         if (alGetError() == AL_NO_ERROR) {
             reading.latency = offset_latency[1];

@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -93,6 +95,17 @@ int exit_status(StartupOutcome outcome) {
             return 1;
     }
     return 1;
+}
+
+std::optional<int> load_show_or_end(ShowResources& show) {
+    const StartupOutcome outcome = load_show(show, std::cout);
+    if (outcome == StartupOutcome::store_exhausted) {
+        std::exit(exit_status(outcome));
+    }
+    if (outcome != StartupOutcome::ready) {
+        return exit_status(outcome);
+    }
+    return std::nullopt;
 }
 
 ShowAssets show_assets(ShowResources& show) {

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/load_failure.h"
@@ -60,6 +61,11 @@ StartupOutcome load_show(ShowResources& show, std::ostream& out);
 
 // The process exit status that ends a start-up with this outcome.
 int exit_status(StartupOutcome outcome);
+
+// Loads the show for a program that plays it in a window, as the show does: its lines on standard output, then
+// nothing when it is ready, or else the exit status to end with. A model store that cannot be had ends the process
+// at once, releasing nothing in order.
+std::optional<int> load_show_or_end(ShowResources& show);
 
 // The frame loop's view of the loaded show, whose radio call starts nothing until the program that plays it says
 // how.

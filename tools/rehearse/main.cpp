@@ -2,9 +2,7 @@
 // stretch with the music in step. It loads the show exactly as the show does and draws with its timeline.
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -31,12 +29,8 @@ int rehearse(const RehearsalOptions& options) {
     }
 
     ShowResources show;
-    const StartupOutcome outcome = load_show(show, std::cout);
-    if (outcome == StartupOutcome::store_exhausted) {
-        std::exit(exit_status(outcome));  // at once, as the show does: nothing is released in order
-    }
-    if (outcome != StartupOutcome::ready) {
-        return exit_status(outcome);
+    if (const auto status = load_show_or_end(show)) {
+        return *status;
     }
     run_rehearsal(*window, show, options);
     return 0;
