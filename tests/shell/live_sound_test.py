@@ -251,4 +251,8 @@ class LiveSound(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    # A run whose tests were all skipped ends with 77, which ctest reports as skipped rather than passed.
+    outcome = unittest.main(verbosity=2, exit=False).result
+    if not outcome.wasSuccessful():
+        sys.exit(1)
+    sys.exit(77 if outcome.skipped and outcome.testsRun <= len(outcome.skipped) else 0)
