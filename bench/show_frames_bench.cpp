@@ -245,6 +245,25 @@ long worst_frame(const std::vector<FrameCost>& costs, Value value) {
     return frame;
 }
 
+// Every frame over the budget, with where its time went: a frame whose threads worked no longer than their
+// neighbours' while its wall time ran over was held up from outside the process (the host, another program).
+Json frames_over_budget(const std::vector<FrameCost>& costs) {
+    Json rows = Json::array();
+    for (const FrameCost& cost : costs) {
+        if (cost.frame_wall <= frame_budget) {
+            continue;
+        }
+        const double* slowest = std::max_element(std::begin(cost.wall), std::end(cost.wall));
+        rows.push_back({{"at", planned_show_time(cost.frame, fps)},
+                        {"wall_ms", cost.frame_wall},
+                        {"main_thread_cpu_ms", cost.main_thread_cpu},
+                        {"raster_cpu_ms", cost.raster_cpu},
+                        {"slowest_block", slot_name(static_cast<int>(slowest - std::begin(cost.wall)))},
+                        {"slowest_block_wall_ms", *slowest}});
+    }
+    return rows;
+}
+
 Json summary(const std::vector<FrameCost>& costs, int every) {
     const auto walls = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.frame_wall); });
     const auto own   = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(own_cpu_total(c)); });
@@ -403,10 +422,11 @@ int main(int argc, char** argv) {
         }
         renderer = drawn_pass(costs, texture, PictureCopy::allowed, [&] { texture.display(); });
     }
-    Json figures        = summary(costs, every);
-    figures["renderer"] = renderer;
-    figures["blocks"]   = blocks(costs);
-    figures["seconds"]  = seconds(costs);
+    Json figures           = summary(costs, every);
+    figures["renderer"]    = renderer;
+    figures["blocks"]      = blocks(costs);
+    figures["seconds"]     = seconds(costs);
+    figures["over_budget"] = frames_over_budget(costs);
     file << figures.dump(2) << '\n';
     if (!file.flush()) {
         std::cerr << "show_frames_bench: cannot write " << out << std::endl;
