@@ -42,6 +42,7 @@
 
 #include "command_line.h"
 #include "shell/huge_heap_pages.h"
+#include "shell/renderer_warm_up.h"
 #include "shell/show.h"
 #include "shell/startup.h"
 #include "shell/steady_run.h"
@@ -155,6 +156,8 @@ std::string drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, 
     const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
     std::string renderer  = reinterpret_cast<const char*>(get_string(gl_renderer));
     std::printf("Renderer: %s.\n\n", renderer.c_str());
+    // As every program that draws the show warms the renderer up while loading, before its first frame.
+    warm_up_renderer(target, *show->assets);
     for (FrameCost& cost : costs) {
         ShowState state         = state_before(cost.frame);
         const float show_time   = planned_show_time(cost.frame, fps);
@@ -228,33 +231,56 @@ Json spread(const std::vector<double>& values) {
 }
 
 // The whole run's figures: how many frames, which, their times over the run and how many went over budget.
+// The frame at which `value` of a frame is largest, the first of equals.
+template <typename Value>
+long worst_frame(const std::vector<FrameCost>& costs, Value value) {
+    long frame  = costs.front().frame;
+    double most = value(costs.front());
+    for (const FrameCost& cost : costs) {
+        if (value(cost) > most) {
+            most  = value(cost);
+            frame = cost.frame;
+        }
+    }
+    return frame;
+}
+
+// Every frame over the budget, with where its time went: a frame whose threads worked no longer than their
+// neighbours' while its wall time ran over was held up from outside the process (the host, another program).
+Json frames_over_budget(const std::vector<FrameCost>& costs) {
+    Json rows = Json::array();
+    for (const FrameCost& cost : costs) {
+        if (cost.frame_wall <= frame_budget) {
+            continue;
+        }
+        const double* slowest = std::max_element(std::begin(cost.wall), std::end(cost.wall));
+        rows.push_back({{"at", planned_show_time(cost.frame, fps)},
+                        {"wall_ms", cost.frame_wall},
+                        {"main_thread_cpu_ms", cost.main_thread_cpu},
+                        {"raster_cpu_ms", cost.raster_cpu},
+                        {"slowest_block", slot_name(static_cast<int>(slowest - std::begin(cost.wall)))},
+                        {"slowest_block_wall_ms", *slowest}});
+    }
+    return rows;
+}
+
 Json summary(const std::vector<FrameCost>& costs, int every) {
     const auto walls = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.frame_wall); });
     const auto own   = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(own_cpu_total(c)); });
     const auto main = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.main_thread_cpu); });
     const auto rast = gather(costs, [](const FrameCost& c, std::vector<double>& v) { v.push_back(c.raster_cpu); });
     long over       = 0;
-    long worst_frame = 0;
-    double worst_ms  = -1;
     for (const FrameCost& cost : costs) {
         over += cost.frame_wall > frame_budget ? 1 : 0;
-        if (cost.frame_wall > worst_ms) {
-            worst_ms    = cost.frame_wall;
-            worst_frame = cost.frame;
-        }
     }
-    long worst_own_frame = 0;
-    double worst_own     = -1;
-    for (const FrameCost& cost : costs) {
-        if (own_cpu_total(cost) > worst_own) {
-            worst_own       = own_cpu_total(cost);
-            worst_own_frame = cost.frame;
-        }
-    }
+    const auto at       = [&costs](auto value) { return planned_show_time(worst_frame(costs, value), fps); };
     Json wall           = spread(walls);
-    wall["worst_at"]    = planned_show_time(worst_frame, fps);
+    wall["worst_at"]    = at([](const FrameCost& c) { return c.frame_wall; });
     Json own_cpu        = spread(own);
-    own_cpu["worst_at"] = planned_show_time(worst_own_frame, fps);
+    own_cpu["worst_at"] = at([](const FrameCost& c) { return own_cpu_total(c); });
+    // The main thread is where the renderer compiles its code: a frame that met a new way of drawing shows here.
+    Json main_cpu        = spread(main);
+    main_cpu["worst_at"] = at([](const FrameCost& c) { return c.main_thread_cpu; });
     return {{"fps", fps},
             {"every", every},
             {"first_at", planned_show_time(costs.front().frame, fps)},
@@ -264,7 +290,7 @@ Json summary(const std::vector<FrameCost>& costs, int every) {
             {"frames_over_budget", over},
             {"wall_ms", wall},
             {"own_cpu_ms", own_cpu},
-            {"main_thread_cpu_ms", spread(main)},
+            {"main_thread_cpu_ms", main_cpu},
             {"raster_cpu_ms", spread(rast)}};
 }
 
@@ -307,11 +333,12 @@ Json seconds(const std::vector<FrameCost>& costs) {
     std::size_t i = 0;
     while (i < costs.size()) {
         const long second = costs[i].frame / fps;
-        std::vector<double> walls, own;
+        std::vector<double> walls, own, main;
         std::vector<double> block_walls[slot_count];
         for (; i < costs.size() && costs[i].frame / fps == second; ++i) {
             walls.push_back(costs[i].frame_wall);
             own.push_back(own_cpu_total(costs[i]));
+            main.push_back(costs[i].main_thread_cpu);
             for (int slot = 0; slot < slot_count; ++slot) {
                 block_walls[slot].push_back(costs[i].wall[slot]);
             }
@@ -329,6 +356,7 @@ Json seconds(const std::vector<FrameCost>& costs) {
                         {"frames", walls.size()},
                         {"wall_ms", spread(walls)},
                         {"own_cpu_worst_ms", worst(own)},
+                        {"main_thread_cpu_worst_ms", worst(main)},
                         {"heaviest_block", {{"block", slot_name(heaviest)}, {"wall_p50_ms", heaviest_p50}}}});
     }
     return rows;
@@ -394,10 +422,11 @@ int main(int argc, char** argv) {
         }
         renderer = drawn_pass(costs, texture, PictureCopy::allowed, [&] { texture.display(); });
     }
-    Json figures        = summary(costs, every);
-    figures["renderer"] = renderer;
-    figures["blocks"]   = blocks(costs);
-    figures["seconds"]  = seconds(costs);
+    Json figures           = summary(costs, every);
+    figures["renderer"]    = renderer;
+    figures["blocks"]      = blocks(costs);
+    figures["seconds"]     = seconds(costs);
+    figures["over_budget"] = frames_over_budget(costs);
     file << figures.dump(2) << '\n';
     if (!file.flush()) {
         std::cerr << "show_frames_bench: cannot write " << out << std::endl;

@@ -43,9 +43,9 @@ extern char** environ;
 namespace {
 
 // The steps the show marks, in order.
-const char* const steps[]      = {"main",     "window", "sound",  "store",  "font",
-                                  "pictures", "music",  "models", "glyphs", "first_frame"};
-constexpr int step_count       = 10;
+const char* const steps[]      = {"main",  "window", "sound",  "store",   "font",       "pictures",
+                                  "music", "models", "glyphs", "warm_up", "first_frame"};
+constexpr int step_count       = 11;
 constexpr double start_timeout = 30;   // seconds to wait for a first frame
 constexpr double run_timeout   = 240;  // seconds to wait for a whole run
 
@@ -158,8 +158,9 @@ void print_startup(const std::string& program, int starts) {
         "\nSteps: main = starting the process and linking its libraries, up to the entry routine; window = the "
         "window and its first empty frame; sound = the radio call; store = the model store; font; pictures = the "
         "thirty pictures; music = opening the music; models = reading the ten models; glyphs = rendering the glyphs "
-        "of the timed lines and handing the heap's free memory back; first_frame = the first frame of the show "
-        "drawn and presented.\n\n");
+        "of the timed lines and handing the heap's free memory back; warm_up = drawing each way the show draws "
+        "once, so that the renderer compiles its code before the first frame; first_frame = the first frame of the "
+        "show drawn and presented.\n\n");
 }
 
 void print_whole_run(const std::string& program) {

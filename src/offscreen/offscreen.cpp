@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "shell/renderer_warm_up.h"
 #include "shell/screen_fit.h"
 #include "shell/startup.h"
 #include "sprites/picture_catalogue.h"
@@ -46,5 +47,6 @@ std::optional<int> load_show_offscreen(ShowResources& show, sf::RenderTexture& t
     if (!make_capture_target(target, show, size, program)) {
         return 1;
     }
+    warm_up_renderer(target, show_assets(show));
     return std::nullopt;
 }

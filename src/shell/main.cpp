@@ -6,6 +6,7 @@
 #include "shell/frame_loop.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/live_sound.h"
+#include "shell/renderer_warm_up.h"
 #include "shell/screen_fit.h"
 #include "shell/show_command_line.h"
 #include "shell/show_window.h"
@@ -52,6 +53,8 @@ int play_show() {
     }
 
     ShowAssets assets = show_assets(show);
+    warm_up_renderer(*window, assets);
+    mark_startup_step("warm_up");
     LiveSound sound(show.sound);
     assets.play_cq = [&sound] { sound.play_cq(); };
     sound.start();

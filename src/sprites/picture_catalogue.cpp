@@ -146,6 +146,10 @@ PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprit
     return PictureSource{nullptr, false};
 }
 
+PictureSource picture_source(PictureCatalogue& pictures, int row) {
+    return PictureSource{&(pictures.*catalogue_rows[row].texture), pictures.opaque[static_cast<std::size_t>(row)]};
+}
+
 const char* picture_name(sf::Sprite PictureCatalogue::*sprite) {
     for (const PictureRow& row : catalogue_rows) {
         if (row.sprite == sprite) {

@@ -33,6 +33,9 @@ struct PictureSource {
 // The source of one of the catalogue's sprites.
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite);
 
+// The source of the picture in catalogue row `row`, 0 to picture_count - 1.
+PictureSource picture_source(PictureCatalogue& pictures, int row);
+
 // The name of the picture behind one of the catalogue's sprites, as its file is called ("qbx_3" for sprite_qbx_3,
 // "C64" for sprite_c64), or null for a member that is not one of its sprites.
 const char* picture_name(sf::Sprite PictureCatalogue::*sprite);

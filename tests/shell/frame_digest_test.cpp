@@ -25,6 +25,7 @@
 
 #include "offscreen/offscreen.h"
 #include "scratch_show.h"
+#include "shell/renderer_warm_up.h"
 #include "shell/startup.h"
 
 namespace {
@@ -104,6 +105,8 @@ TEST(LlvmpipeFrameDigests, EveryBlockDrawsThePixelsRecordedOnThatRenderer) {
     sf::RenderTexture target;
     ASSERT_TRUE(make_capture_target(target, show, CaptureSize{}, "frame_digest_tests"));
     ShowAssets assets = show_assets(show);
+    // As every program that draws the show does before its first frame: the frames after it are the same.
+    warm_up_renderer(target, assets);
 
     const bool print = std::getenv("IGNITE_PRINT_FRAME_DIGESTS") != nullptr;
     for (const ExpectedFrame& frame : expected_frames) {

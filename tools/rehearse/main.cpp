@@ -9,6 +9,7 @@
 #include "offscreen/show_folder.h"
 #include "options.h"
 #include "player.h"
+#include "shell/renderer_warm_up.h"
 #include "shell/show_window.h"
 #include "shell/startup.h"
 #include "shell/stop_signals.h"
@@ -32,6 +33,7 @@ int rehearse(const RehearsalOptions& options) {
     if (const auto status = load_show_or_end(show)) {
         return *status;
     }
+    warm_up_renderer(*window, show_assets(show));
     run_rehearsal(*window, show, options);
     return 0;
 }
