@@ -2,14 +2,18 @@
 """Writes docs/performance.md from the measurements scripts/measure-performance.sh leaves in one folder.
 
     performance_page.py FOLDER --cpu NAME --cores N --load-before "1 5 15" --load-after "1 5 15"
-                        [--sizes WxH ...] [--out FILE]
+                        [--runs N] [--sizes WxH ...] [--out FILE]
 
-FOLDER holds:
-  frames.json          show_frames_bench's figures (--out)
-  run.md               show_run_bench's tables of start-up, memory and the model store
+FOLDER holds, for each of the --runs runs (default 3) numbered from 1:
+  frames-N.json        show_frames_bench's figures (--out)
+  run-N.md             show_run_bench's tables of start-up and the model store, and in a run made with
+                       --whole-run its line of the whole run's peak memory (at least one run has one)
+and once:
   capture.log, show.mp4         the whole-show capture's error stream and its video
   capture-WxH.log, WxH.mp4      for each of --sizes: a stretch captured at that size under GNU time -v
                                 (no --sizes: GNU time was not there, and the page says so)
+
+Each budget is judged on the median of the runs' figures; the detailed tables come from the median run.
 
 Uses only Python's standard library.
 """
@@ -19,6 +23,8 @@ import json
 import os
 import re
 import sys
+
+HOST_STALLS = 3  # frames over the budget a run on a shared machine may show, each a stall of the host
 
 
 def fail(message):
@@ -47,8 +53,28 @@ def verdict(shown, limit):
     return "met" if float(shown) < limit else "**not met**"
 
 
+def at_most(shown, limit):
+    return "met" if float(shown) <= limit else "**not met**"
+
+
 def at_least(shown, floor):
     return "met" if float(shown) >= floor else "**not met**"
+
+
+def frames_over_verdict(shown):
+    """No frame over the budget; up to HOST_STALLS in a run pass only where each is a stall of the host."""
+    over = int(shown)
+    if over == 0:
+        return "met"
+    if over <= HOST_STALLS:
+        return "met if each is a host stall (see below)"
+    return "**not met**"
+
+
+def median_run(figures):
+    """Which run holds the median of the runs' figures: the middle one, the lower of the middle two for an even
+    count; equal figures keep the runs' order."""
+    return sorted(range(len(figures)), key=figures.__getitem__)[(len(figures) - 1) // 2]
 
 
 def table(head, rows):
@@ -58,14 +84,38 @@ def table(head, rows):
     return [row(head), "|" + "---|" * len(head)] + [row(cells) for cells in rows]
 
 
+def runs_named(numbers):
+    """"run 1", "runs 1 and 3", "runs 1, 2 and 3"."""
+    names = [str(n) for n in numbers]
+    if len(names) == 1:
+        return f"run {names[0]}"
+    return f"runs {', '.join(names[:-1])} and {names[-1]}"
+
+
+def budget_row(name, figures, form, unit, judge, cells=None):
+    """A budget's row: each run's figure (None where a run did not measure it) or its cell where `cells` gives
+    one, their median and the verdict on the median as shown."""
+    measured = [figure for figure in figures if figure is not None]
+    shown = form.format(measured[median_run(measured)])
+    once = " (one run)" if len(measured) == 1 and len(figures) > 1 else ""
+    if cells is None:
+        cells = ["" if figure is None else f"{form.format(figure)}{unit}" for figure in figures]
+    return [name] + cells + [f"{shown}{unit}{once}", judge(shown)]
+
+
+def over_line(frames):
+    """The frames benchmark's own line on the frames over the budget."""
+    return f"Frames over {frames['budget_ms']:.1f} ms: {frames['frames_over_budget']} of {frames['frames']}."
+
+
 def frames_section(frames):
     """The frames' tables: the whole show, per block and per second."""
     every = frames["every"]
     whole = [
-        ("wall, renderer included (ms)", frames["wall_ms"], "{:.2f}", True),
-        ("show's own CPU (ms)", frames["own_cpu_ms"], "{:.3f}", True),
-        ("main thread CPU: show, SFML, Mesa front end (ms)", frames["main_thread_cpu_ms"], "{:.2f}", False),
-        ("raster threads CPU (ms)", frames["raster_cpu_ms"], "{:.2f}", False),
+        ("wall, renderer included (ms)", frames["wall_ms"], "{:.2f}"),
+        ("show's own CPU (ms)", frames["own_cpu_ms"], "{:.3f}"),
+        ("main thread CPU: show, SFML, Mesa front end (ms)", frames["main_thread_cpu_ms"], "{:.2f}"),
+        ("raster threads CPU (ms)", frames["raster_cpu_ms"], "{:.2f}"),
     ]
     lines = [
         f"Frames measured: {frames['frames']}, every {every}{'st (so every)' if every == 1 else 'th'} frame of a "
@@ -74,11 +124,11 @@ def frames_section(frames):
     ]
     lines += table(["whole show, per frame", "p50", "p99", "worst", "worst at"],
                    [[name] + [form.format(figures[k]) for k in ("p50", "p99", "worst")]
-                    + [f"{figures['worst_at']:.2f} s" if timed else ""]
-                    for name, figures, form, timed in whole])
+                    + [f"{figures['worst_at']:.2f} s" if "worst_at" in figures else ""]
+                    for name, figures, form in whole])
     lines += [
         "",
-        f"Frames over {frames['budget_ms']:.1f} ms: {frames['frames_over_budget']} of {frames['frames']}.",
+        over_line(frames),
         "",
         "Per block, over the frames in which the block drew something (the angle step never draws: all frames). "
         "Wall time includes glFinish after the block.",
@@ -104,6 +154,47 @@ def frames_section(frames):
     return lines + [""]
 
 
+def over_budget_section(runs):
+    """Every run's frames over the budget, each with where its time went, beside the run's usual CPU per frame."""
+    lines = [
+        f"## Frames over {runs[0]['budget_ms']:.1f} ms",
+        "",
+        "Every frame of each run whose wall time went over the budget, with its threads' CPU time and its slowest "
+        "block (ms). A frame whose main thread and raster threads worked no longer than in the run's usual frames "
+        "while its wall time ran long was held up by the host; one whose threads worked long with it was slow "
+        "itself.",
+        "",
+    ]
+    for number, frames in enumerate(runs, 1):
+        lines += [f"### Run {number}", "", over_line(frames), ""]
+        if not frames["over_budget"]:
+            continue
+        main, raster = frames["main_thread_cpu_ms"], frames["raster_cpu_ms"]
+        lines += [
+            f"The run's CPU per frame, p50 and p99: main thread {main['p50']:.2f} and {main['p99']:.2f}, raster "
+            f"threads {raster['p50']:.2f} and {raster['p99']:.2f}.",
+            "",
+        ]
+        lines += table(["at", "wall", "main thread CPU", "raster threads CPU", "slowest block (wall)"],
+                       [[f"{f['at']:.2f} s", f"{f['wall_ms']:.2f}", f"{f['main_thread_cpu_ms']:.2f}",
+                         f"{f['raster_cpu_ms']:.2f}", f"{f['slowest_block']} ({f['slowest_block_wall_ms']:.2f})"]
+                        for f in frames["over_budget"]])
+        lines.append("")
+    return lines
+
+
+def run_parts(text, name):
+    """A start-up benchmark's output in three parts: its start-up tables, the paragraphs of its whole run (none
+    where it made none) and its model store's tables."""
+    store_at = text.find("The model store after")
+    if store_at < 0:
+        fail(f"no model store found in {name}")
+    paragraphs = text[:store_at].strip("\n").split("\n\n")
+    whole = [p for p in paragraphs if p.startswith(("Whole run:", "The whole run did not end"))]
+    startup = [p for p in paragraphs if p not in whole]
+    return "\n\n".join(startup), whole, text[store_at:].rstrip("\n")
+
+
 def capture_figures(folder):
     """The whole-show capture's closing line, its speed and its file's kilobytes per second of show."""
     log = read(os.path.join(folder, "capture.log"))
@@ -127,16 +218,24 @@ def sized_capture_rows(folder, sizes):
 
 
 def page(folder, args):
-    frames = json.loads(read(os.path.join(folder, "frames.json")))
-    run = read(os.path.join(folder, "run.md"))
-    startup = search(r"^\| \*\*total\*\* \| ([^ |]*) \|", run, "start-up total in run.md")
-    peak = search(r"peak resident memory ([0-9.]*) MB", run, "peak resident memory in run.md")
+    numbers = range(1, args.runs + 1)
+    runs = [json.loads(read(os.path.join(folder, f"frames-{n}.json"))) for n in numbers]
+    starts = []  # per run: its start-up tables, its whole run's paragraphs, its model store's tables
+    startup = []  # per run: the median of its starts' totals, ms
+    peaks = []  # per run: the whole run's peak resident memory, MB (None: it made no whole run)
+    for n in numbers:
+        name = f"run-{n}.md"
+        starts.append(run_parts(read(os.path.join(folder, name)), name))
+        tables, whole, _ = starts[-1]
+        startup.append(float(search(r"^\| \*\*total\*\* \| ([^ |]*) \|", tables, f"start-up total in {name}")))
+        peaks.append(float(search(r"peak resident memory ([0-9.]*) MB", "\n".join(whole), f"peak memory in {name}"))
+                     if whole else None)
+    if all(peak is None for peak in peaks):
+        fail("no peak resident memory found: no run-N.md holds a whole run")
     capture_line, capture_speed, capture_bytes, capture_kb = capture_figures(folder)
-
-    frame_p50 = f"{frames['wall_ms']['p50']:.2f}"
-    frame_worst = f"{frames['wall_ms']['worst']:.2f}"
-    own_worst = f"{frames['own_cpu_ms']['worst']:.3f}"
-    over = f"{frames['frames_over_budget']} of {frames['frames']}"
+    frames_at = median_run([frames["wall_ms"]["p99"] for frames in runs])
+    startup_at = median_run(startup)
+    whole_runs = [n for n, peak in zip(numbers, peaks) if peak is not None]
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
 
     lines = [
@@ -145,38 +244,55 @@ def page(folder, args):
         f"Generated by `scripts/measure-performance.sh` on {now}; do not edit by hand.",
         "",
         f"- Machine: {args.cpu}, {args.cores} cores.",
-        f"- Renderer: {frames['renderer']}, Mesa's software renderer, under Xvfb at 1920 x 1080 x 24; sound through "
-        "OpenAL's null driver.",
+        f"- Renderer: {runs[frames_at]['renderer']}, Mesa's software renderer, under Xvfb at 1920 x 1080 x 24; "
+        "sound through OpenAL's null driver.",
         f"- Load average (1, 5, 15 min): {args.load_before} before the runs, {args.load_after} after.",
         "",
         "## Budgets",
         "",
+        f"Each budget is judged on the median of {args.runs} runs of its measurement, as the page shows it.",
+        "",
     ]
-    lines += table(["budget", "measured", ""], [
-        ["every frame within 16.7 ms", f"worst {frame_worst} ms; {over} frames over", verdict(frame_worst, 16.7)],
-        ["p50 frame within 12 ms", f"{frame_p50} ms", verdict(frame_p50, 12)],
-        ["the show's own CPU work per frame, worst frame, under 0.5 ms", f"{own_worst} ms", verdict(own_worst, 0.5)],
-        ["start-up to the first frame under 400 ms", f"{startup} ms (median of 5)", verdict(startup, 400)],
-        ["peak resident memory under 250 MB", f"{peak} MB", verdict(peak, 250)],
-        ["whole-show capture to video at 1x real time or better",
-         f"{capture_speed}x real time, {capture_kb} KB per second of show", at_least(capture_speed, 1)],
+    lines += table(["budget"] + [f"run {n}" for n in numbers] + ["median", ""], [
+        budget_row(f"no frame over 16.7 ms (up to {HOST_STALLS} in a run may be host stalls)",
+                   [frames["frames_over_budget"] for frames in runs], "{}", "", frames_over_verdict,
+                   [f"{frames['frames_over_budget']} of {frames['frames']}, worst {frames['wall_ms']['worst']:.2f} ms"
+                    for frames in runs]),
+        budget_row("p99 frame at most 12 ms", [frames["wall_ms"]["p99"] for frames in runs], "{:.2f}", " ms",
+                   lambda shown: at_most(shown, 12)),
+        budget_row("p50 frame within 12 ms", [frames["wall_ms"]["p50"] for frames in runs], "{:.2f}", " ms",
+                   lambda shown: verdict(shown, 12)),
+        budget_row("the show's own CPU work per frame, worst frame, under 0.5 ms",
+                   [frames["own_cpu_ms"]["worst"] for frames in runs], "{:.3f}", " ms",
+                   lambda shown: verdict(shown, 0.5)),
+        budget_row("start-up to the first frame at most 400 ms (a run: the median of its starts)", startup,
+                   "{:.1f}", " ms", lambda shown: at_most(shown, 400)),
+        budget_row("peak resident memory under 250 MB", peaks, "{:.1f}", " MB", lambda shown: verdict(shown, 250)),
+        ["whole-show capture to video at 1x real time or better"] + [""] * args.runs
+        + [f"{capture_speed}x real time, {capture_kb} KB per second of show (measured once)",
+           at_least(capture_speed, 1)],
     ])
-    lines += """
+    lines += f"""
 ## How it is measured
 
+- Runs: the frames benchmark and the start-up benchmark each run {args.runs} times, in turn, each in a fresh
+  process; a budget is judged on the median of the runs' figures, so that a single run slowed by the host
+  neither passes nor fails it. The detailed tables below come from the median run, named above each. The
+  start-up benchmark plays the whole run for memory in {runs_named(whole_runs)}; the capture is made once.
 - Frames (`bench/show_frames_bench.cpp`): the show is loaded as start-up loads it and every frame of a
   steady 60 fps run is rendered offscreen into a 1920 x 1080 render texture, block by block, with glFinish after
   the clear, after each block and after the display, so each block's wall time includes the renderer's work.
   The main thread's CPU time (the show, SFML and Mesa's front end) and the rest of the process's CPU time
-  (llvmpipe's raster threads) are read per frame. The offscreen run leaves out what the live show adds when
-  it presents a frame to the X server.
+  (llvmpipe's raster threads) are read per frame, and every frame over 16.7 ms is listed with them. The offscreen
+  run leaves out what the live show adds when it presents a frame to the X server.
 - The show's own CPU work is measured apart, on the pure code paths: every block runs against a render target
   that refuses to become active, so each draw does all the work up to the renderer (the show's arithmetic, the
   shapes' and texts' geometry, new glyphs) and returns before its first GL call. Thread CPU time per block;
   three passes on freshly loaded shows, each frame keeping its least time.
-- Start-up (`bench/show_run_bench.cpp`): the real program is started with IGNITE_STARTUP_TRACE naming a
-  file, where it marks the end of each step on the monotonic clock; the first step counts from just before
-  the process is spawned. Without the variable the show writes and opens nothing of this.
+- Start-up (`bench/show_run_bench.cpp`): the real program is started five times a run with
+  IGNITE_STARTUP_TRACE naming a file, where it marks the end of each step on the monotonic clock; the first step
+  counts from just before the process is spawned. A run's figure is the median of its five starts. Without the
+  variable the show writes and opens nothing of this.
 - Memory: the real program plays once from start to end; its peak resident set is the kernel's figure for it
   after it exits. The model store's share in use is counted in entries against capacity and in pages
   resident against pages allocated (mincore).
@@ -185,10 +301,26 @@ def page(folder, args):
   time went, and the file's size is divided by the seconds of show.
 
 ## Frames
+
+From run {frames_at + 1} of {args.runs}, the median run by its p99 frame.
 """.split("\n")
-    lines += frames_section(frames)
-    lines += ["## Start-up, memory and the model store", ""]
-    lines += run.rstrip("\n").split("\n") + [""]
+    lines += frames_section(runs[frames_at])
+    lines += over_budget_section(runs)
+    startup_tables, _, store_tables = starts[startup_at]
+    lines += [
+        "## Start-up, memory and the model store",
+        "",
+        f"Start-up from run {startup_at + 1} of {args.runs}, the median run by its median start-up.",
+        "",
+        startup_tables,
+        "",
+        f"Memory, from the whole run{'s' if len(whole_runs) > 1 else ''} played in {runs_named(whole_runs)}:",
+        "",
+    ]
+    for _, whole, _ in starts:
+        for paragraph in whole:
+            lines += [paragraph, ""]
+    lines += [store_tables, ""]
     lines += [
         "## Capture",
         "",
@@ -222,9 +354,12 @@ def main():
     parser.add_argument("--cores", required=True, help="how many cores the machine has")
     parser.add_argument("--load-before", required=True, help="the load averages before the runs")
     parser.add_argument("--load-after", required=True, help="the load averages after the runs")
+    parser.add_argument("--runs", type=int, default=3, help="how many runs of each benchmark the folder holds")
     parser.add_argument("--sizes", nargs="*", default=[], help="the sizes of the stretch captured under GNU time")
     parser.add_argument("--out", default="docs/performance.md", help="the page to write")
     args = parser.parse_args()
+    if args.runs < 1:
+        parser.error("--runs must be at least 1")
     text = page(args.folder, args)
     with open(args.out, "w", encoding="utf-8") as f:
         f.write(text)
