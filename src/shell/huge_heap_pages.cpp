@@ -19,6 +19,7 @@ constexpr std::string_view huge_pages_tunable = "glibc.malloc.hugetlb";
 void set_up_heap() {
     mallopt(M_MMAP_THRESHOLD, largest_heap_block);
     mallopt(M_TRIM_THRESHOLD, heap_kept_free);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 std::optional<std::string> tunables_with_huge_heap_pages(const char* current) {

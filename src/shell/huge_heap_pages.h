@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
-// Sets up the heap for the way the show uses it, before anything is loaded: large blocks (the pictures' decoding
-// buffers at start-up, the renderer's vertex and scene buffers in every frame) come from the heap and stay with
-// it when freed, instead of being mapped and unmapped each time, which cost fresh zeroed pages again and again.
-// Once the show is loaded, load_show hands the heap's free memory back.
+// Sets up the heap for the way the show uses it, before anything is loaded and before any other thread starts:
+// large blocks (the pictures' decoding buffers at start-up, the renderer's vertex and scene buffers in every frame)
+// come from the heap and stay with it when freed, instead of being mapped and unmapped each time, which cost fresh
+// zeroed pages again and again. Every thread takes its blocks from the one heap: the C library would give a second
+// thread, such as the one that decodes pictures, a heap of its own, mapped without huge pages, whose free top
+// malloc_trim does not hand back. Once the show is loaded, load_show hands the heap's free memory back.
 void set_up_heap();
 
 // Loading the pictures writes some 200 MB into fresh heap pages, and on a virtual machine each 4 KB page costs

@@ -1,14 +1,21 @@
 #include "sprites/picture_catalogue.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "common/screen.h"
+#include "sprites/ordered_work.h"
+#include "sprites/picture_decoding.h"
 #include "sprites/picture_drawing.h"
 #include "sprites/picture_rows.h"
 
 namespace {
+
+constexpr unsigned most_decoding_threads = 4;  // decoding threads at most, the calling one included
+constexpr std::size_t pictures_waiting   = 4;  // pictures decoded or being decoded, not yet made into textures
 
 enum class Setup { ordinary, background, spectrum };
 
@@ -56,15 +63,44 @@ const PictureRow catalogue_rows[] = {
 static_assert(sizeof catalogue_rows / sizeof catalogue_rows[0] == picture_count, "one row per picture");
 
 // Whether every pixel's alpha is 255; stops at the first that is not.
-bool fully_opaque(const sf::Image& image) {
-    const sf::Uint8* pixels       = image.getPixelsPtr();
-    const std::size_t pixel_count = std::size_t{image.getSize().x} * image.getSize().y;
+bool fully_opaque(const DecodedPicture& picture) {
+    const std::size_t pixel_count = std::size_t{picture.width} * picture.height;
     for (std::size_t i = 0; i < pixel_count; ++i) {
-        if (pixels[4 * i + 3] != 255) {
+        if (picture.pixels[4 * i + 3] != 255) {
             return false;
         }
     }
     return true;
+}
+
+// A picture made ready for its texture: decoded, its rows laid out as the texture keeps them, its opacity noted.
+struct PreparedPicture {
+    DecodedPicture decoded;  // no pixels when the file could not be decoded
+    bool bottom_up = false;
+    bool opaque    = false;
+};
+
+// The pixel work of a decoded picture, on whichever thread decoded it.
+PreparedPicture prepare(const PictureRow& row, DecodedPicture decoded) {
+    PreparedPicture picture{std::move(decoded)};
+    DecodedPicture& image = picture.decoded;
+    if (!image.pixels) {
+        return picture;
+    }
+    // A picture the size of the screen is kept bottom row first, as offscreen targets keep their pixels, so that
+    // when it stands opaque on the whole screen it is copied there row for row. So is the background, made once
+    // as it is always shown: half a row down. The pixels are rewritten where they lie, so that start-up needs no
+    // second copy of the largest picture.
+    const bool screen_sized = image.width == show_width && image.height == show_height;
+    picture.bottom_up       = row.setup == Setup::background || (row.setup == Setup::ordinary && screen_sized);
+    if (row.setup == Setup::background) {
+        half_row_lower(image.pixels.get(), image.width, image.height);
+    }
+    if (picture.bottom_up) {
+        turn_rows_over(image.pixels.get(), image.width, image.height);
+    }
+    picture.opaque = fully_opaque(image);
+    return picture;
 }
 
 void set_up_sprite(const PictureRow& row, sf::Texture& texture, bool bottom_up, sf::Sprite& sprite) {
@@ -98,37 +134,44 @@ void set_up_sprite(const PictureRow& row, sf::Texture& texture, bool bottom_up, 
 
 }  // namespace
 
-std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
-    for (std::size_t r = 0; r < picture_count; ++r) {
+std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures, unsigned decoding_threads) {
+    std::optional<LoadFailure> failure;
+    const auto decode = [](std::size_t r) {
+        return prepare(catalogue_rows[r], decode_picture(catalogue_rows[r].path));
+    };
+    // On the calling thread, which owns the GL context, in catalogue order: the first picture that fails is the one
+    // reported, whichever failed first in time, and no texture is made after it.
+    const auto upload = [&](std::size_t r, PreparedPicture& picture) {
         const PictureRow& row = catalogue_rows[r];
-        sf::Texture& texture  = pictures.*row.texture;
-        // As the texture's own loading from a file does it, with the pixels kept in view a moment longer.
-        sf::Image image;
-        if (!image.loadFromFile(row.path)) {
-            return LoadFailure{row.failure_message, row.pause_ms};
+        if (!picture.decoded.pixels) {
+            // SFML's own loading tries the file again, here, so that a broken picture is reported on its error
+            // stream as it always was; should it read a format the decoder does not, its pixels are taken.
+            sf::Image image;
+            if (!image.loadFromFile(row.path)) {
+                failure = LoadFailure{row.failure_message, row.pause_ms};
+                return false;
+            }
+            picture = prepare(row, copy_pixels(image));
         }
-        // A picture the size of the screen is kept bottom row first, as offscreen targets keep their pixels, so
-        // that when it stands opaque on the whole screen it is copied there row for row. So is the background,
-        // made once as it is always shown: half a row down.
-        const bool screen_sized = image.getSize() == sf::Vector2u(show_width, show_height);
-        const bool bottom_up    = row.setup == Setup::background || (row.setup == Setup::ordinary && screen_sized);
-        // The pixels are rewritten where they lie, through the image's own pixel pointer, so that start-up needs
-        // no second copy of the largest picture.
-        auto* const pixels = const_cast<sf::Uint8*>(image.getPixelsPtr());
-        if (row.setup == Setup::background) {
-            half_row_lower(pixels, image.getSize().x, image.getSize().y);
+        const DecodedPicture& decoded = picture.decoded;
+        sf::Texture& texture          = pictures.*row.texture;
+        // As the texture's own loading from an image does it.
+        if (!decoded.pixels || !texture.create(decoded.width, decoded.height)) {
+            failure = LoadFailure{row.failure_message, row.pause_ms};
+            return false;
         }
-        if (bottom_up) {
-            turn_rows_over(pixels, image.getSize().x, image.getSize().y);
-        }
-        if (!texture.loadFromImage(image, sf::IntRect())) {
-            return LoadFailure{row.failure_message, row.pause_ms};
-        }
-        pictures.opaque[r] = fully_opaque(image);
+        texture.update(decoded.pixels.get());
+        pictures.opaque[r] = picture.opaque;
         texture.setSmooth(row.smooth);
-        set_up_sprite(row, texture, bottom_up, pictures.*row.sprite);
-    }
-    return std::nullopt;
+        set_up_sprite(row, texture, picture.bottom_up, pictures.*row.sprite);
+        return true;
+    };
+    make_in_order<PreparedPicture>(picture_count, decoding_threads, pictures_waiting, decode, upload);
+    return failure;
+}
+
+std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures) {
+    return load_picture_catalogue(pictures, std::clamp(std::thread::hardware_concurrency(), 1U, most_decoding_threads));
 }
 
 void smooth_all_pictures(PictureCatalogue& pictures) {

@@ -43,8 +43,16 @@ const char* picture_name(sf::Sprite PictureCatalogue::*sprite);
 // The sprites of the bob pictures, by picture selector.
 BobSprites bob_sprites(PictureCatalogue& pictures);
 
-// Loads the thirty pictures in catalogue order, notes which are opaque and sets up their sprites. The first picture
-// that fails stops it: the pictures after it are not opened, and it returns that picture's line and pause.
+// Loads the thirty pictures, notes which are opaque and sets up their sprites. The files are read and decoded on
+// `decoding_threads` threads, the calling one among them, a few pictures ahead of the one being made into a
+// texture; the textures are made on the calling thread, which must own the GL context, in catalogue order. The
+// first picture in that order that fails stops it: it returns that picture's line and pause, and SFML has said why
+// on its error stream, as its own loading of that file says it; no texture after it is made. Pictures after it may
+// have been opened and decoded by then; that work is finished or dropped, and every thread it started has ended,
+// before it returns.
+std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures, unsigned decoding_threads);
+
+// The same, on as many threads as the machine has cores, up to four.
 std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures);
 
 // Turns on smooth filtering for every picture, as drawing the show at another size than its own asks: each picture

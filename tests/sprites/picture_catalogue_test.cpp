@@ -4,12 +4,20 @@
 #include <unistd.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "sprites/picture_drawing.h"
 
@@ -85,6 +93,39 @@ protected:
     fs::path dir;
     fs::path previous;
     PictureCatalogue pictures;
+};
+
+// A picture of random pixels, translucent ones among them, the same for the same seed.
+sf::Image noise_picture(unsigned width, unsigned height, unsigned seed) {
+    std::mt19937 random(seed);
+    sf::Image image;
+    image.create(width, height);
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x) {
+            const auto channel = [&] { return static_cast<sf::Uint8>(random() & 0xff); };
+            image.setPixel(x, y, sf::Color(channel(), channel(), channel(), channel()));
+        }
+    }
+    return image;
+}
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What SFML writes on its error stream while it lives.
+class SfmlErrors {
+public:
+    SfmlErrors() : previous_(sf::err().rdbuf(written_.rdbuf())) {}
+    SfmlErrors(const SfmlErrors&)            = delete;
+    SfmlErrors& operator=(const SfmlErrors&) = delete;
+    ~SfmlErrors() { sf::err().rdbuf(previous_); }
+    std::string text() const { return written_.str(); }
+
+private:
+    std::ostringstream written_;
+    std::streambuf* previous_;
 };
 
 using PictureCatalogueTest = PictureFolder;
@@ -245,7 +286,7 @@ TEST_P(PictureCatalogueFailureTest, NamesTheRowsLineAndStopsAtOnce) {
     ASSERT_TRUE(failure);
     EXPECT_STREQ(failure->line, c.line);
     EXPECT_EQ(failure->pause_ms, 0);
-    // The rows before it were loaded; the dial's picture is never tried after a failed background.
+    // The rows before it were loaded; no texture is made for the dial's picture after a failed background.
     EXPECT_EQ(pictures.texture_amiga_ball.getSize(), sf::Vector2u(28, 2));
     EXPECT_EQ(pictures.texture_spectrum.getSize(), sf::Vector2u(0, 0));
 }
@@ -261,5 +302,141 @@ INSTANTIATE_TEST_SUITE_P(
                     "BACKGROUND1 1920x2261 NOT LOADED"},
         FailureCase{"dial picture missing", "spectrum.png", std::nullopt, "KOT NOT LOADED"},
         FailureCase{"dial picture empty", "spectrum.png", std::string(), "KOT NOT LOADED"}));
+
+// The textures hold SFML's own pixels of their files, each in its own row's texture, however many threads decode.
+TEST_F(PictureCatalogueTest, EveryTextureHoldsSfmlsPixelsOfItsOwnFile) {
+    for (const unsigned threads : {1U, 2U}) {
+        SCOPED_TRACE(testing::Message() << threads << " decoding threads");
+        unsigned seed = 1;
+        for (const PictureFile& file : picture_files) {
+            const sf::Image image = noise_picture(seed + 2, 3, seed + 100 * threads);
+            ++seed;
+            ASSERT_TRUE(image.saveToFile((dir / "filez" / file.name).string()));
+        }
+        PictureCatalogue loaded;
+        ASSERT_EQ(load_picture_catalogue(loaded, threads), std::nullopt);
+        for (const PictureFile& file : picture_files) {
+            // The background is kept as it is shown, rows mixed and turned over (see
+            // KeepsScreenSizedPicturesBottomRowFirst).
+            if (file.texture == &P::texture_background1) {
+                continue;
+            }
+            sf::Image sfml;
+            ASSERT_TRUE(sfml.loadFromFile((dir / "filez" / file.name).string()));
+            const sf::Image kept = (loaded.*file.texture).copyToImage();
+            ASSERT_EQ(kept.getSize(), sfml.getSize()) << file.name;
+            const std::size_t bytes = std::size_t{kept.getSize().x} * kept.getSize().y * 4;
+            EXPECT_EQ(std::memcmp(kept.getPixelsPtr(), sfml.getPixelsPtr(), bytes), 0) << file.name;
+        }
+    }
+}
+
+// A picture file in another format that SFML reads, though named .png, is loaded as SFML loads it.
+TEST_F(PictureCatalogueTest, LoadsAPictureInAnotherFormatSfmlReads) {
+    const fs::path bitmap = dir / "qbx_5.bmp";
+    ASSERT_TRUE(noise_picture(6, 3, 7).saveToFile(bitmap.string()));
+    sf::Image sfml;
+    ASSERT_TRUE(sfml.loadFromFile(bitmap.string()));
+    fs::rename(bitmap, dir / "filez" / "qbx_5.png");
+    SfmlErrors errors;
+    ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
+    const sf::Image kept = pictures.texture_qbx_5.copyToImage();
+    ASSERT_EQ(kept.getSize(), sf::Vector2u(6, 3));
+    EXPECT_EQ(std::memcmp(kept.getPixelsPtr(), sfml.getPixelsPtr(), 6 * 3 * 4), 0);
+    EXPECT_EQ(errors.text(), "");
+}
+
+// One or two broken pictures: the result is the failure of the first in catalogue order, with its line, its pause
+// and SFML's own message for that file alone, even when a later one fails first; the pictures before it are
+// loaded, and no texture is made for it or any after it.
+struct BrokenFile {
+    const char* file;
+    enum { missing, not_a_picture, empty, a_row_short } how;
+};
+
+struct BrokenPicturesCase {
+    const char* what;
+    std::vector<BrokenFile> broken;
+    std::size_t first_broken_row;
+    const char* line;
+    int pause_ms;
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenPicturesCase& c) {
+    return out << c.what;
+}
+
+class PictureCatalogueBrokenTest : public PictureFolder,
+                                   public testing::WithParamInterface<std::tuple<BrokenPicturesCase, unsigned>> {
+protected:
+    // A picture whose header claims one row more than its pixels fill: decoding reads and inflates all of it before
+    // it fails, which takes far longer than finding a file missing.
+    std::string a_row_short() {
+        const fs::path whole = dir / "whole.png";
+        EXPECT_TRUE(noise_picture(600, 400, 3).saveToFile(whole.string()));
+        std::string bytes = file_bytes(whole);
+        bytes[23]         = static_cast<char>(bytes[23] + 1);  // the low byte of the height, 400 = 0x190
+        return bytes;
+    }
+};
+
+TEST_P(PictureCatalogueBrokenTest, FailsWithTheFirstBrokenRowInCatalogueOrder) {
+    const auto& [c, threads] = GetParam();
+    for (const BrokenFile& broken : c.broken) {
+        const fs::path path = dir / "filez" / broken.file;
+        fs::remove(path);
+        if (broken.how != BrokenFile::missing) {
+            std::ofstream(path, std::ios::binary)
+                << (broken.how == BrokenFile::not_a_picture ? std::string("this is not a picture")
+                    : broken.how == BrokenFile::a_row_short ? a_row_short()
+                                                            : std::string());
+        }
+    }
+    SfmlErrors errors;
+    const std::optional<LoadFailure> failure = load_picture_catalogue(pictures, threads);
+    ASSERT_TRUE(failure);
+    EXPECT_STREQ(failure->line, c.line);
+    EXPECT_EQ(failure->pause_ms, c.pause_ms);
+    for (std::size_t r = 0; r < std::size(picture_files); ++r) {
+        const sf::Vector2u loaded = r < c.first_broken_row ? sf::Vector2u(r + 1, 2) : sf::Vector2u(0, 0);
+        EXPECT_EQ((pictures.*picture_files[r].texture).getSize(), loaded) << picture_files[r].name;
+    }
+    const std::string first_broken = std::string("Failed to load image \"filez/") + c.broken.front().file + "\"";
+    EXPECT_EQ(errors.text().rfind(first_broken, 0), 0u) << errors.text();
+    EXPECT_EQ(errors.text().find("Failed to load image", 1), std::string::npos) << errors.text();
+}
+
+constexpr int long_pause_ms = 13234;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PictureCatalogueBrokenTest,
+    testing::Combine(
+        testing::Values(
+            BrokenPicturesCase{
+                "first missing", {{"morse_code.png", BrokenFile::missing}}, 0, "morse_code NOT LOADED", long_pause_ms},
+            BrokenPicturesCase{"middle not a picture",
+                               {{"qbx_3.png", BrokenFile::not_a_picture}},
+                               7,
+                               "qbx_3 NOT LOADED",
+                               long_pause_ms},
+            BrokenPicturesCase{"last empty", {{"spectrum.png", BrokenFile::empty}}, 29, "KOT NOT LOADED", 0},
+            BrokenPicturesCase{"two, the later missing",
+                               {{"QBX_kurczak.png", BrokenFile::a_row_short}, {"qbx_9.png", BrokenFile::missing}},
+                               17,
+                               "QBX_kurczak NOT LOADED",
+                               long_pause_ms},
+            BrokenPicturesCase{"two, the later empty",
+                               {{"qbx_PWML.png", BrokenFile::a_row_short}, {"vortan_cow.png", BrokenFile::empty}},
+                               21,
+                               "texture_qbx_PWML NOT LOADED",
+                               long_pause_ms}),
+        testing::Values(1U, 2U)),
+    [](const testing::TestParamInfo<std::tuple<BrokenPicturesCase, unsigned>>& info) {
+        std::string name = std::string(std::get<0>(info.param).what) + "_" + std::to_string(std::get<1>(info.param));
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name + "_threads";
+    });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -26,17 +27,23 @@ const char* const picture_order[] = {
     "vortan.png",     "C64.png",          "Atari_Falcon.png",  "Amiga_ball.png", "1920x2261.png",  "spectrum.png",
 };
 
-// What the show opens when the picture `missing` stops it: the radio call, the font and the pictures
-// before the missing one (a missing file is never opened).
-std::set<std::string> opened_until(const std::string& missing) {
-    std::set<std::string> names{"CQ.wav", "commodore.ttf"};
-    for (const char* name : picture_order) {
-        if (name == missing) {
-            break;
-        }
-        names.insert(name);
-    }
-    return names;
+constexpr std::size_t pictures_decoded_ahead = 4;  // pictures start-up decodes ahead of the one it makes a texture of
+
+// The files the show opens when the picture `missing` stops it: the radio call, the font and the pictures before
+// the missing one (a missing file is never opened), and at most the few pictures after it that its decoding had
+// taken up ahead; never anything that is loaded after the pictures.
+struct OpenedUntil {
+    std::set<std::string> always;
+    std::set<std::string> perhaps;
+};
+
+OpenedUntil opened_until(const std::string& missing) {
+    OpenedUntil opened{{"CQ.wav", "commodore.ttf"}, {}};
+    const auto* const at = std::find(std::begin(picture_order), std::end(picture_order), missing);
+    opened.always.insert(std::begin(picture_order), at);
+    const std::size_t after = std::min<std::size_t>(pictures_decoded_ahead, std::end(picture_order) - at - 1);
+    opened.perhaps.insert(at + 1, at + 1 + after);
+    return opened;
 }
 
 struct MissingPictureCase {
@@ -51,7 +58,7 @@ std::ostream& operator<<(std::ostream& out, const MissingPictureCase& c) {
 
 class MissingPictureTest : public testing::TestWithParam<MissingPictureCase> {};
 
-TEST_P(MissingPictureTest, SaysItsLineWaitsOrNotAndOpensNothingAfterIt) {
+TEST_P(MissingPictureTest, SaysItsLineWaitsOrNotAndOpensNoMoreThanTheFewPicturesAfterItDecodedAhead) {
     const MissingPictureCase& c = GetParam();
     ScratchShow show(ScratchShow::Assets::copied);
     show.remove_asset(c.file);
@@ -66,17 +73,23 @@ TEST_P(MissingPictureTest, SaysItsLineWaitsOrNotAndOpensNothingAfterIt) {
     } else {
         EXPECT_LT(result.seconds, long_pause);
     }
-    EXPECT_EQ(watcher.opened(), opened_until(c.file));
+    const OpenedUntil expected         = opened_until(c.file);
+    const std::set<std::string> opened = watcher.opened();
+    std::set<std::string> beyond;
+    std::set_difference(opened.begin(), opened.end(), expected.always.begin(), expected.always.end(),
+                        std::inserter(beyond, beyond.end()));
+    EXPECT_TRUE(std::includes(opened.begin(), opened.end(), expected.always.begin(), expected.always.end()));
+    EXPECT_TRUE(std::includes(expected.perhaps.begin(), expected.perhaps.end(), beyond.begin(), beyond.end()))
+        << "opened beyond the pictures after it that were decoded ahead: " << testing::PrintToString(beyond);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Show, MissingPictureTest,
-    testing::Values(
-        // The eighth small picture shares the seventh's line; the karate frames after it are never opened.
-        MissingPictureCase{"qbx_8.png", "qbx_7 NOT LOADED", true},
-        // The background's line says that it was not loaded.
-        MissingPictureCase{"1920x2261.png", "BACKGROUND1 1920x2261 NOT LOADED", false},
-        MissingPictureCase{"spectrum.png", "KOT NOT LOADED", false}));
+INSTANTIATE_TEST_SUITE_P(Show, MissingPictureTest,
+                         testing::Values(
+                             // The eighth small picture shares the seventh's line.
+                             MissingPictureCase{"qbx_8.png", "qbx_7 NOT LOADED", true},
+                             // The background's line says that it was not loaded.
+                             MissingPictureCase{"1920x2261.png", "BACKGROUND1 1920x2261 NOT LOADED", false},
+                             MissingPictureCase{"spectrum.png", "KOT NOT LOADED", false}));
 
 // Renders the frame at `seconds` with the bars at `angle` into the scratch folder.
 sf::Image capture(const ScratchShow& show, const char* seconds, const char* angle) {
