@@ -8,6 +8,7 @@
 #include "text/text_cue.h"
 
 struct PictureCatalogue;
+class CrossFadeShader;
 struct ModelStore;
 
 // The long-lived objects every frame draws with; they are owned by whoever ran the start-up.
@@ -16,9 +17,10 @@ struct ShowAssets {
     ModelStore& models;
     sf::Text& dial_text;
     sf::Text& caption_text;
-    std::function<void()> play_cq;  // starts the radio call; the live show plays it on the music
-    GlyphSizing glyph_sizing = GlyphSizing::show;   // whose pixels the captions' glyphs are rendered for
-    PictureCopy picture_copy = PictureCopy::never;  // whether the target takes pictures as copies
+    std::function<void()> play_cq;                     // starts the radio call; the live show plays it on the music
+    GlyphSizing glyph_sizing    = GlyphSizing::show;   // whose pixels the captions' glyphs are rendered for
+    PictureCopy picture_copy    = PictureCopy::never;  // whether the target takes pictures as copies
+    CrossFadeShader* cross_fade = nullptr;             // draws a cross-fade of two pictures in one pass, when ready
 };
 
 // What the show carries from one frame to the next.

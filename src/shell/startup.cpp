@@ -46,6 +46,8 @@ StartupResult load_show(ShowResources& show) {
     if (const std::optional<LoadFailure> failure = load_picture_catalogue(show.pictures)) {
         return StartupResult{StartupOutcome::asset_missing, *failure, {}};
     }
+    // Compiled here rather than at its first frame; a renderer without shaders draws the fade as two pictures.
+    show.cross_fade.load();
     mark_startup_step("pictures");
 
     show.caption_text.setFont(show.show_font);
@@ -112,5 +114,6 @@ ShowAssets show_assets(ShowResources& show) {
     ShowAssets assets{show.pictures, *show.models, show.dial_text, show.caption_text, [] {}};
     assets.glyph_sizing = show.glyph_sizing;
     assets.picture_copy = show.picture_copy;
+    assets.cross_fade   = &show.cross_fade;
     return assets;
 }

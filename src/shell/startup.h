@@ -11,6 +11,7 @@
 #include "engine3d/model_store.h"
 #include "shell/show.h"
 #include "shell/show_sound.h"
+#include "sprites/cross_fade.h"
 #include "sprites/picture_catalogue.h"
 
 // The files start-up reads itself, under the working directory; the pictures and the models name theirs in their
@@ -28,6 +29,7 @@ struct ShowResources {
     sf::Font show_font;
     sf::Text dial_text;
     PictureCatalogue pictures;
+    CrossFadeShader cross_fade;  // compiled with the pictures; not ready where the renderer has no shaders
     sf::Text caption_text;
     GlyphSizing glyph_sizing = GlyphSizing::show;   // set by whoever draws the show at another size than its own
     PictureCopy picture_copy = PictureCopy::never;  // set by whoever draws the show into an offscreen target

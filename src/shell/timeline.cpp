@@ -12,7 +12,7 @@
 const TimelineBlock timeline_blocks[7] = {
     {Block::sprites, "A sprites", Layer::pictures,
      [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
-         draw_sprite_schedule(target, show.pictures, show_time, show.picture_copy);
+         draw_sprite_schedule(target, show.pictures, show_time, show.picture_copy, show.cross_fade);
      }},
     {Block::objects, "B objects", Layer::objects,
      [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {

@@ -1,8 +1,13 @@
 #include "sprites/sprite_schedule.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "common/end_shift.h"
 #include "common/screen.h"
-#include "sprites/draw_timed_sprite.h"
+#include "sprites/picture_drawing.h"
+#include "sprites/place_timed_sprite.h"
 
 namespace {
 
@@ -65,7 +70,11 @@ bool sprite_cue_runs(const SpriteCue& cue, float show_time) {
     return !cue.guard || (show_time >= cue.guard->low && show_time <= cue.guard->high);
 }
 
-void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, float show_time, PictureCopy copy) {
+void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, float show_time, PictureCopy copy,
+                          CrossFadeShader* cross_fade) {
+    // Every sprite of the frame is set before the first is drawn, so that two of them can be drawn as one.
+    std::array<sf::Sprite*, std::size(cue_table)> drawn{};
+    std::size_t count = 0;
     for (const SpriteCue& cue : sprite_cues) {
         if (!sprite_cue_runs(cue, show_time)) {
             continue;
@@ -75,6 +84,34 @@ void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, 
         if (cue.pre_scale) {
             sprite.setScale(*cue.pre_scale, *cue.pre_scale);
         }
-        draw_timed_sprite(target, sprite, pictures, show_time, cue.timing, copy);
+        if (place_timed_sprite(sprite, show_time, cue.timing)) {
+            drawn[count++] = &sprite;
+        }
     }
+    // The block draws first in the frame, onto black: two pictures alone in it, the later covering the screen, are
+    // a cross-fade the shader draws in one pass.
+    if (count == 2 && cross_fade != nullptr &&
+        cross_fade->draw(target, *drawn[0], picture_source(pictures, *drawn[0]), *drawn[1],
+                         picture_source(pictures, *drawn[1]))) {
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        draw_picture(target, *drawn[i], picture_source(pictures, *drawn[i]), copy);
+    }
+}
+
+bool warm_up_cross_fade(sf::RenderTarget& target, PictureCatalogue& pictures, CrossFadeShader& cross_fade) {
+    if (!cross_fade.ready()) {
+        return false;
+    }
+    // The frame sets the sprites it draws; the catalogue is given back as it was.
+    std::array<sf::Sprite, std::size(cue_table)> kept;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i] = pictures.*cue_table[i].sprite;
+    }
+    draw_sprite_schedule(target, pictures, cross_fade_middle, PictureCopy::never, &cross_fade);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        pictures.*cue_table[i].sprite = kept[i];
+    }
+    return true;
 }

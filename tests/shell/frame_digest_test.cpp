@@ -102,6 +102,8 @@ TEST(LlvmpipeFrameDigests, EveryBlockDrawsThePixelsRecordedOnThatRenderer) {
     std::ostringstream said;
     ASSERT_EQ(load_show(show, said), StartupOutcome::ready) << said.str();
     EXPECT_EQ(said.str(), "") << "a model of the show did not read cleanly";
+    // Loading compiles the shader that draws the fade at 110.5 s in one pass, to the same pixels as two draws.
+    EXPECT_TRUE(show.cross_fade.ready()) << "the cross-fade's shader was not compiled with the show";
     sf::RenderTexture target;
     ASSERT_TRUE(make_capture_target(target, show, CaptureSize{}, "frame_digest_tests"));
     ShowAssets assets = show_assets(show);
