@@ -11,6 +11,7 @@
 #include "engine3d/object_scenes.h"
 #include "sprites/picture_catalogue.h"
 #include "sprites/picture_drawing.h"
+#include "sprites/sprite_schedule.h"
 #include "text/show_script.h"
 
 namespace {
@@ -83,6 +84,11 @@ void warm_up_renderer(sf::RenderTarget& target, const ShowAssets& show) {
     const sf::View kept_view       = target.getView();
 
     draw_every_picture(target, show.pictures);
+    // The one-pass cross-fade of two pictures, at the frame's own size: its shader's code depends on how the
+    // pictures are filtered, which depends on the view.
+    if (show.cross_fade != nullptr) {
+        warm_up_cross_fade(target, show.pictures, *show.cross_fade);
+    }
 
     // The blocks draw their shapes, outlines, bobs and lines as in the show, shrunk into a corner. The lines are
     // drawn with the glyphs of the show's own sizes, rendered at loading, so that no glyph is added to the font.

@@ -20,7 +20,8 @@ struct WarmUpMoment {
 // each character size of the words and of the credits, from the script's own tables.
 std::vector<WarmUpMoment> warm_up_moments();
 
-// Draws every picture of the show, small and in each way a frame may draw it, then runs the blocks at each warm-up
+// Draws every picture of the show, small and in each way a frame may draw it, and the cross-fade of two pictures
+// in one pass where the renderer has shaders, then runs the blocks at each warm-up
 // moment through a view that shrinks the show into a corner of `target`, and clears `target` to black. Everything
 // the drawing set is put back as it was: no frame after it differs, and nothing is presented or sounded.
 void warm_up_renderer(sf::RenderTarget& target, const ShowAssets& show);
