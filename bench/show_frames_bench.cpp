@@ -42,6 +42,7 @@
 
 #include "command_line.h"
 #include "shell/huge_heap_pages.h"
+#include "shell/renderer_threads.h"
 #include "shell/renderer_warm_up.h"
 #include "shell/show.h"
 #include "shell/startup.h"
@@ -397,6 +398,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     set_up_heap();  // as the show does before it loads anything
+    ask_for_renderer_threads();
     // The live loop's last frame is the first at or past the end time.
     const long last = std::min(static_cast<long>(to * fps), static_cast<long>(show_end_time) * fps);
     std::vector<FrameCost> costs;

@@ -4,6 +4,7 @@
 
 #include "shell/display.h"
 #include "shell/huge_heap_pages.h"
+#include "shell/renderer_threads.h"
 
 std::optional<int> start_show_window(std::unique_ptr<sf::RenderWindow>& window, const ShowWindowOpener& open) {
     std::optional<DisplayConnection> display(std::in_place);
@@ -12,6 +13,7 @@ std::optional<int> start_show_window(std::unique_ptr<sf::RenderWindow>& window, 
         return 1;
     }
     set_up_heap();
+    ask_for_renderer_threads();
     window = open();
     if (!window) {
         std::cout << "WINDOW NOT OPENED" << std::endl;

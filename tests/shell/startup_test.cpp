@@ -6,9 +6,10 @@
 #include <signal.h>
 
 #include <SFML/Graphics/Image.hpp>
-
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -337,6 +338,39 @@ TEST(StartUp, RunsWithHugeHeapPagesUnlessGivenASettingOfThem) {
         const ProgramResult result = child.wait(30);
         EXPECT_EQ(result.end_signal, SIGTERM);
         EXPECT_EQ(result.out, "");
+    }
+}
+
+// The software renderer's raster threads of a running program, by the names the renderer gives them.
+int renderer_threads(pid_t pid) {
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        threads += name.rfind("llvmpipe-", 0) == 0 ? 1 : 0;
+    }
+    return threads;
+}
+
+// The show draws on twice as many of the software renderer's threads as the machine has cores, unless it is
+// given a number, which it keeps.
+TEST(StartUp, DrawsOnTwiceAsManyRendererThreadsAsCoresUnlessGivenANumber) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    struct Case {
+        std::string given;  // LP_NUM_THREADS as the show is started with it; "" for unset
+        int threads;
+    };
+    for (const Case& c : {Case{"", std::min(2 * cores, 16)}, Case{"1", 1}, Case{"3", 3}}) {
+        SCOPED_TRACE("LP_NUM_THREADS=" + c.given);
+        ScratchShow show;
+        const std::string trace = show.dir() + "/trace";
+        ChildProcess child({show.own_program()}, show.dir(),
+                           {"IGNITE_STARTUP_TRACE=" + trace, "LP_NUM_THREADS=" + c.given});
+        ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
+        EXPECT_EQ(renderer_threads(child.pid()), c.threads);
+        kill(child.pid(), SIGTERM);
+        EXPECT_EQ(child.wait(30).end_signal, SIGTERM);
     }
 }
 

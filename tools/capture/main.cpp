@@ -17,6 +17,7 @@
 #include "offscreen/show_folder.h"
 #include "shell/display.h"
 #include "shell/huge_heap_pages.h"
+#include "shell/renderer_threads.h"
 #include "shell/startup.h"
 #include "shell/steady_run.h"
 #include "video.h"
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
     }
 
     set_up_heap();  // as the show does: it draws the same frames, thousands of them
+    ask_for_renderer_threads();
     if (command.frame->parsed()) {
         return capture_frame(command.frame_request);
     }

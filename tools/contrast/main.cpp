@@ -14,6 +14,7 @@
 
 #include "contrast_sweep.h"
 #include "shell/huge_heap_pages.h"
+#include "shell/renderer_threads.h"
 #include "shell/startup.h"
 
 namespace {
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     set_up_heap();
+    ask_for_renderer_threads();
     ShowResources show;
     sf::RenderTexture target;
     if (const auto status = load_show_offscreen(show, target, "ignite-contrast")) {
