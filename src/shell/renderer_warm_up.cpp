@@ -84,11 +84,6 @@ void warm_up_renderer(sf::RenderTarget& target, const ShowAssets& show) {
     const sf::View kept_view       = target.getView();
 
     draw_every_picture(target, show.pictures);
-    // The one-pass cross-fade of two pictures, at the frame's own size: its shader's code depends on how the
-    // pictures are filtered, which depends on the view.
-    if (show.cross_fade != nullptr) {
-        warm_up_cross_fade(target, show.pictures, *show.cross_fade);
-    }
 
     // The blocks draw their shapes, outlines, bobs and lines as in the show, shrunk into a corner. The lines are
     // drawn with the glyphs of the show's own sizes, rendered at loading, so that no glyph is added to the font.
@@ -110,6 +105,12 @@ void warm_up_renderer(sf::RenderTarget& target, const ShowAssets& show) {
     }
 
     target.setView(kept_view);
+    // The one-pass cross-fade of two pictures, at the frame's own size and view, for its shader's code depends on
+    // how the pictures are filtered. It comes last: drawn before the blocks' shapes and lines, its code was built
+    // again at the fade's first frame.
+    if (show.cross_fade != nullptr) {
+        warm_up_cross_fade(target, show.pictures, *show.cross_fade);
+    }
     target.clear(sf::Color::Black);
     for (std::size_t i = 0; i < bobs.size(); ++i) {
         if (bobs[i] != nullptr) {
