@@ -181,9 +181,9 @@ void smooth_all_pictures(PictureCatalogue& pictures) {
 }
 
 PictureSource picture_source(PictureCatalogue& pictures, const sf::Sprite& sprite) {
-    for (std::size_t r = 0; r < picture_count; ++r) {
-        if (&(pictures.*catalogue_rows[r].sprite) == &sprite) {
-            return PictureSource{&(pictures.*catalogue_rows[r].texture), pictures.opaque[r]};
+    for (int row = 0; row < picture_count; ++row) {
+        if (&(pictures.*catalogue_rows[row].sprite) == &sprite) {
+            return picture_source(pictures, row);
         }
     }
     return PictureSource{nullptr, false};
