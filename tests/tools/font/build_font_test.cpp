@@ -2,6 +2,7 @@
 // line that says what is wrong, writing no font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
