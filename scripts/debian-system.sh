@@ -5,7 +5,9 @@
 # make takes the system from a tarball in $IGNITE_SYSTEM_CACHE (default /var/cache/ignite-systems) when one of
 # that release is there, and leaves one there after a debootstrap; IGNITE_SYSTEM_CACHE= (empty) uses no cache.
 # run mounts /proc, /sys, /dev, /dev/pts and /dev/shm in a mount namespace of its own, so that they are gone
-# when the command and everything it started have ended, however they end. Needs root.
+# when the command and everything it started have ended, however they end; each folder named in
+# $IGNITE_SYSTEM_SHARE (colon-separated) is bound at the same path inside, for working on a checkout there.
+# Needs root.
 set -euo pipefail
 mirror=${IGNITE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 cache=${IGNITE_SYSTEM_CACHE-/var/cache/ignite-systems}
@@ -60,6 +62,11 @@ run_in() {  # run_in DIR COMMAND...
         mount --bind /dev "$dir/dev"
         mount --bind /dev/pts "$dir/dev/pts"
         mount -t tmpfs -o mode=1777 shm "$dir/dev/shm"
+        IFS=: read -r -a shared <<<"${IGNITE_SYSTEM_SHARE:-}"
+        for folder in "${shared[@]}"; do
+            mkdir -p "$dir$folder"
+            mount --bind "$folder" "$dir$folder"
+        done
         exec chroot "$dir" /usr/bin/env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
             CI="${CI:-}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
     ' debian-system "$dir" "$@"
