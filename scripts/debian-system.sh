@@ -7,6 +7,8 @@
 # run mounts /proc, /sys, /dev, /dev/pts and /dev/shm in a mount namespace of its own, so that they are gone
 # when the command and everything it started have ended, however they end; each folder named in
 # $IGNITE_SYSTEM_SHARE (colon-separated) is bound at the same path inside, for working on a checkout there.
+# With the cache, run also keeps the system's downloaded packages and its ccache there between systems of one
+# release, so that a second system installs and compiles sooner; nothing else of a system is kept.
 # Needs root.
 set -euo pipefail
 mirror=${IGNITE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -19,7 +21,8 @@ usage() {
 [[ $(id -u) -eq 0 ]] || { echo "debian-system: needs root" >&2; exit 1; }
 
 make_system() {  # make_system RELEASE DIR
-    local release=$1 dir=$2 script=$release
+    local release=$1 dir=$2
+    local script=$release
     [[ -e "$dir" && -n "$(ls -A "$dir" 2>/dev/null)" ]] && { echo "debian-system: $dir is not empty" >&2; exit 1; }
     mkdir -p "$dir"
     local tarball=${cache:+$cache/$release.tar.zst}
@@ -52,11 +55,18 @@ run_in() {  # run_in DIR COMMAND...
     shift
     [[ -x "$dir/bin/sh" ]] || { echo "debian-system: no system in $dir" >&2; exit 1; }
     cp -L /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
+    local keep=""
+    if [[ -n "$cache" ]]; then
+        local release
+        release=$(. "$dir/etc/os-release" && echo "${VERSION_CODENAME:-unknown}")
+        mkdir -p "$cache/$release-packages" "$cache/$release-ccache"
+        keep="$cache/$release-packages:/var/cache/apt/archives:$cache/$release-ccache:/root/.cache/ccache"
+    fi
     # The mounts live in this namespace only: the host never sees them, and they go with its last process.
     exec unshare --mount --propagation private /bin/bash -c '
         set -e
-        dir=$1
-        shift
+        dir=$1 keep=$2
+        shift 2
         mount -t proc proc "$dir/proc"
         mount --rbind /sys "$dir/sys"
         mount --bind /dev "$dir/dev"
@@ -67,9 +77,14 @@ run_in() {  # run_in DIR COMMAND...
             mkdir -p "$dir$folder"
             mount --bind "$folder" "$dir$folder"
         done
+        IFS=: read -r -a kept <<<"$keep"
+        for ((i = 0; i < ${#kept[@]}; i += 2)); do
+            mkdir -p "$dir${kept[i + 1]}"
+            mount --bind "${kept[i]}" "$dir${kept[i + 1]}"
+        done
         exec chroot "$dir" /usr/bin/env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
             CI="${CI:-}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-    ' debian-system "$dir" "$@"
+    ' debian-system "$dir" "$keep" "$@"
 }
 
 case "${1:-}" in

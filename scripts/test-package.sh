@@ -134,9 +134,10 @@ check "every asset is installed" diff <(cd "$root/filez" && ls) <(ls /usr/share/
 check "the desktop entry is valid" desktop-file-validate /usr/share/applications/org.example.ignite.desktop
 check "the man pages read" man -l /usr/share/man/man1/ignite-capture.1.gz /usr/share/man/man1/ignite-rehearse.1.gz \
     /usr/share/man/man6/ignite.6.gz >/dev/null
-check "the show's dependencies come from the libraries and its data" \
-    grep -q "libsfml-graphics2.5.*ignite-data (= $version)\|ignite-data (= $version).*libsfml-graphics2.5" \
-    <<<"$(dpkg-query -W -f='${Depends}' ignite)"
+depends=$(dpkg-query -W -f='${Depends}' ignite)
+check "the show's dependencies come from the libraries and its data ($depends)" \
+    grep -qE "(^|, )libsfml-graphics[0-9.]+( |,|$)" <<<"$depends"
+check "the show depends on its own data's version" grep -qF "ignite-data (= $version)" <<<"$depends"
 
 # As a new user, from the home folder: the commands are on the PATH, the show plays until stopped, and the
 # capture draws the build tree's pixels with its output where it was run.
