@@ -3,32 +3,30 @@
 
     tools/pictures/build.py            build; refuse to replace a committed file with different bytes
     tools/pictures/build.py --force    build and replace whatever differs, and record the library versions
-    tools/pictures/build.py --check    build into a temporary folder and compare with the committed files
+    tools/pictures/build.py --check    build in memory and compare with the committed files
     tools/pictures/build.py --out DIR  build into DIR (filez/ and docs/ under it)
 
 Every picture is drawn from the sources in assets/pictures/ by the code in this folder, with seeded
 randomness and fixed PNG settings, so the same library versions always give the same bytes. Those
-versions are recorded in assets/pictures/VERSIONS.
+versions are recorded in assets/pictures/VERSIONS; with others, --check compares pixels within bounds
+(bounds.py) and --force replaces nothing unless --new-libraries is given too.
 """
 import argparse
+import io
 import os
-import shutil
 import sys
-import tempfile
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import cairo  # noqa: E402
-import numpy  # noqa: E402
-import PIL  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import bobs  # noqa: E402
+import bounds  # noqa: E402
 import karate  # noqa: E402
+import libraries  # noqa: E402
 import museum  # noqa: E402
 import scenes  # noqa: E402
-from common import ASSETS, ROOT, Canvas, fatal, png_bytes, pixel_text  # noqa: E402
+from common import ROOT, Canvas, fatal, png_bytes, pixel_text  # noqa: E402
 
 # The pictures in the show's load order: file name, size, colour type, what it shows, how it is made.
 # RGBA where the picture is drawn over other pictures or 3D objects, RGB where it fills what lies behind it.
@@ -63,22 +61,6 @@ CATALOGUE = [
 ]
 
 SHEET_NAME = os.path.join("docs", "pictures.png")
-
-
-def library_versions():
-    return [
-        ("cairo", cairo.cairo_version_string()),
-        ("pycairo", cairo.version),
-        ("pillow", PIL.__version__),
-        ("numpy", numpy.__version__),
-        ("zlib", zlib.ZLIB_RUNTIME_VERSION),
-    ]
-
-
-def versions_text():
-    lines = ["# Library versions that produced the committed pictures (written by tools/pictures/build.py)."]
-    lines += ["%s %s" % kv for kv in library_versions()]
-    return "\n".join(lines) + "\n"
 
 
 def render(entry):
@@ -156,21 +138,69 @@ def write(outputs, root, paths):
             f.write(outputs[rel])
 
 
-def recorded_versions():
-    path = os.path.join(ASSETS, "VERSIONS")
-    if not os.path.exists(path):
-        return None
-    with open(path, encoding="ascii") as f:
-        return f.read()
+def bounded(rel, data, root):
+    """(what puts a rebuilt file drawn with other libraries out of bounds of the committed one or None, the
+    figures of their difference)."""
+    try:
+        figures, reasons = bounds.compare(Image.open(os.path.join(root, rel)), Image.open(io.BytesIO(data)))
+    except (OSError, SyntaxError, ValueError) as error:  # Pillow raises SyntaxError on some broken chunks
+        return "cannot be compared: %s" % error, ""
+    return ("out of bounds: " + "; ".join(reasons) if reasons else None), bounds.summary(figures)
+
+
+def check(outputs, exact):
+    """Compares the rebuild with the committed files: byte for byte when `exact`, else within bounds."""
+    problems = []
+    for rel, why in differing(outputs, ROOT):
+        if why == "different bytes" and not exact:
+            why, figures = bounded(rel, outputs[rel], ROOT)
+            if why is None:
+                print("pictures: %s: other bytes, within bounds (%s)" % (rel, figures))
+        if why:
+            problems.append((rel, why))
+    for rel, why in problems:
+        print("pictures: %s: %s" % (rel, why))
+    if problems:
+        print("pictures: rebuild differs")
+    else:
+        print("pictures: rebuild matches the committed files%s" % ("" if exact else " within bounds"))
+    return 1 if problems else 0
+
+
+HELP_EPILOG = """With the library versions recorded in assets/pictures/VERSIONS the pictures rebuild byte for byte,
+and --check compares bytes. With any other versions every mode says in one line which differ; --check then
+compares each picture's pixels within bounds (same size and mode, no %d x %d window more than %g levels off
+on average, at most a share of %g of the pixels more than %d levels off), and --force refuses before drawing
+anything, since it would replace the committed pictures with ones the recorded versions do not rebuild byte
+for byte. Give --new-libraries with --force to replace them anyway and record the versions here in VERSIONS;
+the tool names every file it replaces and the versions it records.""" % (
+    bounds.WINDOW, bounds.WINDOW, bounds.window_mean, bounds.share_beyond, bounds.level)
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description="Builds the show's thirty pictures and their contact sheet.")
+    parser = argparse.ArgumentParser(description="Builds the show's thirty pictures and their contact sheet.",
+                                     epilog=HELP_EPILOG)
     mode = parser.add_mutually_exclusive_group()
-    mode.add_argument("--check", action="store_true", help="rebuild into a temporary folder and compare")
+    mode.add_argument("--check", action="store_true", help="rebuild in memory and compare with the committed files")
     mode.add_argument("--force", action="store_true", help="replace committed files whose bytes differ")
     mode.add_argument("--out", metavar="DIR", help="build into DIR instead of the repository")
+    parser.add_argument("--new-libraries", action="store_true",
+                        help="with --force: replace the committed files even when the libraries differ from "
+                             "the recorded ones, and record these libraries")
     args = parser.parse_args(argv)
+    if args.new_libraries and not args.force:
+        parser.error("--new-libraries goes with --force")
+
+    here = libraries.current()
+    record = libraries.recorded()
+    changed_libraries = libraries.differences(record or [], here)
+    if changed_libraries and not args.out:
+        print("pictures: libraries differ from %s: %s"
+              % (os.path.relpath(libraries.VERSIONS, ROOT), libraries.describe(changed_libraries)))
+    if args.force and changed_libraries and not args.new_libraries:
+        print("pictures: --force refused: it would replace pictures drawn with the recorded libraries; "
+              "add --new-libraries to replace them and record these")
+        return 1
 
     outputs = build_all()
     if args.out:
@@ -178,32 +208,24 @@ def main(argv):
         print("pictures: wrote %d files under %s" % (len(outputs), args.out))
         return 0
     if args.check:
-        scratch = tempfile.mkdtemp(prefix="pictures-check-")
-        try:
-            write(outputs, scratch, outputs)
-            rebuilt = {rel: open(os.path.join(scratch, rel), "rb").read() for rel in outputs}
-        finally:
-            shutil.rmtree(scratch)
-        problems = differing(rebuilt, ROOT)
-        if recorded_versions() != versions_text():
-            print("pictures: libraries differ from assets/pictures/VERSIONS; bytes may differ for that reason")
-        for rel, why in problems:
-            print("pictures: %s: %s" % (rel, why))
-        print("pictures: %s" % ("rebuild matches the committed files" if not problems else "rebuild differs"))
-        return 0 if not problems else 1
+        return check(outputs, exact=not changed_libraries)
 
     problems = differing(outputs, ROOT)
     changed = [rel for rel, why in problems if why == "different bytes"]
     if changed and not args.force:
         for rel in changed:
             print("pictures: %s would change; run with --force to replace it" % rel)
-        if recorded_versions() != versions_text():
-            print("pictures: libraries differ from assets/pictures/VERSIONS (see --force)")
         return 1
     write(outputs, ROOT, [rel for rel, _ in problems])
-    if recorded_versions() is None or args.force:
-        with open(os.path.join(ASSETS, "VERSIONS"), "w", encoding="ascii") as f:
-            f.write(versions_text())
+    if args.new_libraries and changed_libraries:
+        for rel in changed:
+            print("pictures: %s replaced by the one drawn with these libraries" % rel)
+    if record is None or args.force:
+        with open(libraries.VERSIONS, "w", encoding="ascii") as f:
+            f.write(libraries.record_text(here))
+        if changed_libraries:
+            print("pictures: %s now records %s" % (os.path.relpath(libraries.VERSIONS, ROOT),
+                                                   ", ".join("%s %s" % pair for pair in here)))
     print("pictures: %d files written, %d unchanged" % (len(problems), len(outputs) - len(problems)))
     return 0
 

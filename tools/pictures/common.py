@@ -181,7 +181,9 @@ def radial(cx, cy, r, stops):
     return g
 
 
-_FONT = ImageFont.load_default()
+# Pillow 10.1 made load_default() return a scalable TrueType font when FreeType is there, and kept the old
+# bitmap font under load_default_imagefont(); the pictures are drawn with the bitmap font on every version.
+_FONT = getattr(ImageFont, "load_default_imagefont", ImageFont.load_default)()
 
 
 def text_mask(text):

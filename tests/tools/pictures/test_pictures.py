@@ -21,6 +21,7 @@ from PIL import Image, ImageFont
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 FILEZ = os.path.join(ROOT, "filez")
 TOOL = os.path.join("tools", "pictures", "build.py")
+sys.path.insert(0, os.path.join(ROOT, "tools", "pictures"))  # the tool's own modules, for the unit checks
 
 RGB, RGBA = 2, 6  # PNG colour types
 
@@ -282,8 +283,21 @@ def read(path):
         return f.read()
 
 
+def libraries_differ_here():
+    import libraries
+
+    return bool(libraries.differences(libraries.recorded() or [], libraries.current()))
+
+
+def reported_files(out):
+    """{file: why} of the files a --check names as failing (not those within bounds)."""
+    lines = [line[len("pictures: "):] for line in out.splitlines() if line.startswith("pictures: filez/")]
+    return dict(line.split(": ", 1) for line in lines if "within bounds" not in line)
+
+
 def test_rebuild():
-    """The tool rebuilds the same bytes, refuses to overwrite a changed file, and replaces it with --force."""
+    """--check names exactly the spoiled files, byte for byte with the recorded libraries and within bounds with
+    others, saying so in one line; a plain build refuses to overwrite a changed file."""
     scratch = tempfile.mkdtemp(prefix="pictures-test-")
     try:
         copy_repository(scratch)
@@ -296,25 +310,79 @@ def test_rebuild():
         os.remove(missing)
 
         status, out, err = run_tool(scratch, "--check")
-        reported = sorted(line for line in out.splitlines() if line.startswith("pictures: filez/"))
+        reported = reported_files(out)
         check(status == 1, "--check fails when the committed files differ (status %d, %s)" % (status, err.strip()))
-        check(reported == ["pictures: filez/gizmo.png: missing", "pictures: filez/karate_01.png: different bytes"],
-              "--check names exactly the two spoiled files, so all the others rebuild byte for byte: %s" % reported)
+        check(sorted(reported) == ["filez/gizmo.png", "filez/karate_01.png"] and
+              reported["filez/gizmo.png"] == "missing",
+              "--check names exactly the two spoiled files, so all the others rebuild: %s" % reported)
+        version_lines = [line for line in out.splitlines() if line.startswith("pictures: libraries differ")]
+        if libraries_differ_here():
+            check(len(version_lines) == 1 and "(recorded " in version_lines[0],
+                  "with other libraries --check names them in one line: %s" % version_lines)
+        else:
+            check(not version_lines and reported["filez/karate_01.png"] == "different bytes",
+                  "with the recorded libraries --check compares bytes: %s" % out.strip())
 
         status, out, _ = run_tool(scratch)
         check(status == 1 and "karate_01.png would change" in out,
               "a plain build refuses to replace a file with different bytes (status %d)" % status)
         check(read(tampered) == tampered_bytes and not os.path.exists(missing),
               "a refused build writes nothing")
+    finally:
+        shutil.rmtree(scratch)
 
+
+def test_force():
+    """--force refuses to replace pictures drawn with other libraries than the recorded ones unless told to with
+    --new-libraries, and then names what it replaces and records the libraries here."""
+    import libraries
+
+    scratch = tempfile.mkdtemp(prefix="pictures-test-")
+    try:
+        copy_repository(scratch)
+        tampered = os.path.join(scratch, "filez", "karate_01.png")
+        missing = os.path.join(scratch, "filez", "gizmo.png")
+        record = os.path.join(scratch, "assets", "pictures", "VERSIONS")
+        with open(tampered, "r+b") as f:
+            f.seek(40)
+            f.write(b"\x00\x01\x02")
+        tampered_bytes = read(tampered)
+        os.remove(missing)
+        here = libraries.current()
+        elsewhere = [(name, "0.0.0" if name == "cairo" else version) for name, version in here]
+        with open(record, "w", encoding="ascii") as f:
+            f.write(libraries.record_text(elsewhere))
+
+        status, out, _ = run_tool(scratch, "--new-libraries")
+        check(status == 2, "--new-libraries without --force is a usage error (status %d)" % status)
+
+        status, out, _ = run_tool(scratch, "--force")
+        check(status == 1 and "refused" in out and "--new-libraries" in out and
+              "cairo %s (recorded 0.0.0)" % dict(here)["cairo"] in out,
+              "--force refuses when the libraries differ, naming them and the way on: %s" % out.strip())
+        check(read(tampered) == tampered_bytes and not os.path.exists(missing) and
+              read(record) == libraries.record_text(elsewhere).encode("ascii"), "a refused --force writes nothing")
+
+        status, out, err = run_tool(scratch, "--force", "--new-libraries")
+        check(status == 0, "--force --new-libraries builds (status %d, %s)" % (status, err.strip()))
+        check("pictures: filez/karate_01.png replaced by the one drawn with these libraries" in out and
+              "now records cairo %s" % dict(here)["cairo"] in out,
+              "--force --new-libraries names what it replaces and what it records: %s" % out.strip())
+        check(read(record) == libraries.record_text(here).encode("ascii") and os.path.exists(missing),
+              "--force --new-libraries records the libraries here and writes the missing file")
+
+        # Spoiled once more, under a record of the libraries here: a plain --force replaces just that file,
+        # which shows that --new-libraries wrote every other file as these libraries draw it.
+        with open(tampered, "r+b") as f:
+            f.seek(40)
+            f.write(b"\x00\x01\x02")
         status, out, err = run_tool(scratch, "--force")
-        check(status == 0, "--force builds (status %d, %s)" % (status, err.strip()))
-        check(read(tampered) == read(os.path.join(FILEZ, "karate_01.png")) and
-              os.path.exists(missing) and read(missing) == read(os.path.join(FILEZ, "gizmo.png")),
-              "--force restores the committed bytes")
-        check(read(os.path.join(scratch, "assets", "pictures", "VERSIONS")) ==
-              read(os.path.join(ROOT, "assets", "pictures", "VERSIONS")),
-              "the libraries here are the ones recorded in assets/pictures/VERSIONS")
+        check(status == 0 and "pictures: 1 files written, 30 unchanged" in out and "libraries differ" not in out,
+              "with the libraries here recorded, --force replaces the one changed file silently: %s" % out.strip())
+        if not libraries_differ_here():
+            check(all(read(os.path.join(scratch, "filez", name)) == read(os.path.join(FILEZ, name))
+                      for name in ("karate_01.png", "gizmo.png")),
+                  "with the committed record's libraries --force restores the committed bytes")
     finally:
         shutil.rmtree(scratch)
 
@@ -370,7 +438,6 @@ MORSE_CASES = [  # (message, marks as (start, length, letter), whole length), in
 
 
 def test_morse_keying():
-    sys.path.insert(0, os.path.join(ROOT, "tools", "pictures"))
     import scenes
 
     table = {"E": ".", "T": "-", "A": ".-"}
@@ -381,7 +448,6 @@ def test_morse_keying():
 
 def test_canvas_colours():
     """Cairo keeps premultiplied BGRA; the pictures must come out as straight RGBA in the right order."""
-    sys.path.insert(0, os.path.join(ROOT, "tools", "pictures"))
     from common import Canvas
 
     cases = [  # (Cairo colour, expected straight RGBA, expected RGB over black)
@@ -403,10 +469,134 @@ def test_canvas_colours():
               "colour %s over black comes out as RGB %s (got %s)" % (colour, rgb, flat))
 
 
+RECORD_CASES = [  # (recorded versions, versions here, expected differences)
+    ([("cairo", "1.16.0"), ("pillow", "9.4.0")], [("cairo", "1.16.0"), ("pillow", "9.4.0")], []),
+    ([("cairo", "1.16.0"), ("pillow", "9.4.0")], [("cairo", "1.16.0"), ("pillow", "11.1.0")],
+     [("pillow", "9.4.0", "11.1.0")]),
+    ([("cairo", "1.16.0"), ("pillow", "9.4.0")], [("pillow", "9.4.0"), ("cairo", "1.16.0")], []),  # any order
+    ([("cairo", "1.16.0"), ("old", "1")], [("cairo", "1.16.0")], [("old", "1", None)]),  # no longer here
+    ([("cairo", "1.16.0")], [("cairo", "1.16.0"), ("zlib", "1.3.1")], [("zlib", None, "1.3.1")]),  # not recorded
+    ([], [("cairo", "1.18.4")], [("cairo", None, "1.18.4")]),  # no record at all
+]
+
+
+def test_library_versions():
+    import libraries
+
+    for recorded, here, expected in RECORD_CASES:
+        got = libraries.differences(recorded, here)
+        check(got == expected, "recorded %s against %s differ in %s (got %s)" % (recorded, here, expected, got))
+    line = libraries.describe([("pillow", "9.4.0", "11.1.0"), ("zlib", None, "1.3.1"), ("old", "1", None)])
+    check(line == "pillow 11.1.0 (recorded 9.4.0), zlib 1.3.1 (recorded none), old absent (recorded 1)",
+          "the differing versions read as one line: %r" % line)
+
+    written = libraries.record_text([("cairo", "1.16.0"), ("zlib", "1.2.13")])
+    check(libraries.parse_record(written + "\n# a note\n") == [("cairo", "1.16.0"), ("zlib", "1.2.13")],
+          "a written record reads back, comments and blank lines aside")
+    try:
+        libraries.parse_record("cairo 1.16.0\npillow\n", "VERSIONS")
+        stopped = None
+    except SystemExit as stop:
+        stopped = str(stop)
+    check(stopped == "pictures: VERSIONS:2: expected a library name and its version",
+          "a record line without its version stops the tool naming the line (got %r)" % stopped)
+
+
+def fixture_picture():
+    """200 x 100 RGBA: a night-blue field with a blue square outlined in ink and a red dot."""
+    pixels = np.full((100, 200, 4), (10, 10, 24, 255), np.uint8)
+    pixels[20:80, 40:100] = (20, 20, 30, 255)
+    pixels[23:77, 43:97] = (40, 90, 200, 255)
+    pixels[40:52, 140:152] = (220, 30, 30, 255)
+    return pixels
+
+
+def changed(edit):
+    pixels = fixture_picture().astype(np.int16)
+    edit(pixels)
+    return np.clip(pixels, 0, 255).astype(np.uint8)
+
+
+def set_pixels(pixels, where, delta):
+    for y, x in where:
+        pixels[y, x, :3] += delta
+
+
+def shift_right(pixels):
+    pixels[:, 1:] = pixels[:, :-1].copy()
+
+
+def brighten(pixels):
+    pixels[..., :3] += 1
+
+
+def drop_dot(pixels):
+    pixels[40:52, 140:152] = (10, 10, 24, 255)
+
+
+def tint_corner(pixels):
+    pixels[0:6, 0:6, 0] += 8  # the picture's very corner, where a window cannot be centred
+
+
+BOUND_CASES = [  # (what changed, the rebuilt pixels, within bounds, what the reason names)
+    ("nothing", lambda: fixture_picture(), True, ""),
+    ("every pixel one level up", lambda: changed(brighten), True, ""),
+    ("two edge pixels 40 levels off, as another rasteriser gives",
+     lambda: changed(lambda p: set_pixels(p, [(20, 60), (79, 99)], 40)), True, ""),
+    ("a colour 8 levels off over a 6 x 6 corner", lambda: changed(tint_corner), False, "window"),
+    ("a missing element", lambda: changed(drop_dot), False, "window"),
+    ("a layer shifted one pixel", lambda: changed(shift_right), False, "window"),
+    ("lone pixels scattered anew", lambda: changed(lambda p: set_pixels(p, [(5, 5), (5, 150), (90, 10)], 40)),
+     False, "pixels differ by more than 8 levels"),
+]
+
+
+def test_bounds():
+    import bounds
+
+    committed = Image.fromarray(fixture_picture(), "RGBA")
+    for what, rebuilt, within, reason in BOUND_CASES:
+        figures, reasons = bounds.compare(committed, Image.fromarray(rebuilt(), "RGBA"))
+        check(not reasons if within else any(reason in r for r in reasons),
+              "rebuilt with %s: %s bounds (%s; %s)" % (what, "within" if within else "out of", reasons, figures))
+    for other in (Image.fromarray(fixture_picture()[:, :199], "RGBA"), committed.convert("RGB")):
+        _, reasons = bounds.compare(committed, other)
+        check(len(reasons) == 1 and "the committed one 200 x 100 RGBA" in reasons[0],
+              "a rebuilt %d x %d %s picture is out of bounds: %s" % (other.size + (other.mode, reasons)))
+
+
+def test_bounded_files():
+    """The tool compares a rebuilt file with the committed one within bounds, and names a file it cannot read."""
+    from common import png_bytes
+
+    import build
+
+    scratch = tempfile.mkdtemp(prefix="pictures-test-")
+    try:
+        os.makedirs(os.path.join(scratch, "filez"))
+        with open(os.path.join(scratch, "filez", "good.png"), "wb") as f:
+            f.write(png_bytes(Image.fromarray(fixture_picture(), "RGBA")))
+        with open(os.path.join(scratch, "filez", "broken.png"), "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + b"\x00" * 30)
+        cases = [  # (committed file, rebuilt pixels, what the reason starts with, or None within bounds)
+            ("good.png", changed(brighten), None),
+            ("good.png", changed(drop_dot), "out of bounds: an 8 x 8 window"),
+            ("broken.png", fixture_picture(), "cannot be compared: "),
+        ]
+        for name, pixels, reason in cases:
+            why, figures = build.bounded(os.path.join("filez", name),
+                                         png_bytes(Image.fromarray(pixels, "RGBA")), scratch)
+            check(why is None if reason is None else (why or "").startswith(reason),
+                  "%s against a rebuild: %r (%s)" % (name, why, figures))
+    finally:
+        shutil.rmtree(scratch)
+
+
 GROUPS = {
-    "files": [test_morse_keying, test_canvas_colours, test_sizes_and_types, test_cut_outs, test_karate_frames,
+    "files": [test_morse_keying, test_canvas_colours, test_library_versions, test_bounds, test_bounded_files,
+              test_sizes_and_types, test_cut_outs, test_karate_frames,
               test_text_contrast, test_background_under_beat_words],
-    "rebuild": [test_broken_sources, test_rebuild],
+    "rebuild": [test_broken_sources, test_rebuild, test_force],
 }
 
 
