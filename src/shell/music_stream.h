@@ -15,9 +15,9 @@
 #include "shell/sound_device.h"
 #include "shell/stream_queue.h"
 
-constexpr std::size_t stream_buffer_count = 4;      // buffers queued on the music's source
-constexpr double stream_buffer_seconds    = 0.25;   // sound in each: a second queued in all
-constexpr double stream_refill_seconds    = 0.01;   // between the worker's looks at the queue
+constexpr std::size_t stream_buffer_count = 4;     // buffers queued on the music's source
+constexpr double stream_buffer_seconds    = 0.25;  // sound in each: a second queued in all
+constexpr double stream_refill_seconds    = 0.01;  // between the worker's looks at the queue
 
 // The music, decoded from its file a quarter of a second at a time into a few buffers queued on one source. A
 // worker thread of its own decodes and queues, so a frame never waits on the decoder, not even for a seek, which
@@ -56,9 +56,9 @@ private:
     MusicReading source_reading() const;
 
     sf::InputSoundFile file_;  // the worker's alone once it runs
-    unsigned channels_ = 0;
-    unsigned rate_     = 0;  // Hz
-    ALenum format_     = 0;
+    unsigned channels_          = 0;
+    unsigned rate_              = 0;  // Hz
+    ALenum format_              = 0;
     std::uint64_t total_frames_ = 0;
     std::uint64_t file_frame_   = 0;     // where the decoder stands, in frames
     std::vector<std::int16_t> decoded_;  // one buffer's worth of samples, sized once
@@ -66,7 +66,7 @@ private:
     ALCdevice* device_ = nullptr;  // the one the context plays on
     ALuint source_     = 0;
     std::array<ALuint, stream_buffer_count> buffers_{};
-    std::vector<ALuint> free_buffers_;  // those not queued
+    std::vector<ALuint> free_buffers_;             // those not queued
     LPALGETSOURCEDVSOFT get_source_dv_ = nullptr;  // the latency call, when OpenAL Soft has it
 
     mutable std::mutex mutex_;

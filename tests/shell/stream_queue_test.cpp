@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr unsigned rate     = 44100;  // Hz
+constexpr unsigned rate         = 44100;     // Hz
 constexpr std::uint64_t quarter = rate / 4;  // frames in one of the music's buffers
 
 enum class Op { restart, queue, unqueue, played_out };
@@ -19,10 +19,10 @@ struct Step {
 struct QueueCase {
     const char* name;
     std::vector<Step> steps;
-    double offset;         // seconds into what is queued, as the source reports it
-    double position;       // seconds into the sound there
-    double queue_end;      // seconds into the sound where the queue ends
-    std::size_t buffers;   // still queued
+    double offset;        // seconds into what is queued, as the source reports it
+    double position;      // seconds into the sound there
+    double queue_end;     // seconds into the sound where the queue ends
+    std::size_t buffers;  // still queued
 };
 
 const QueueCase queue_cases[] = {
@@ -53,8 +53,12 @@ const QueueCase queue_cases[] = {
      2.5,
      0},
     {"a seek drops what was queued", {{Op::queue, quarter}, {Op::queue, quarter}, {Op::restart, 3 * rate}}, 0, 3, 3, 0},
-    {"a seek back after playing on", {{Op::restart, 100 * rate}, {Op::queue, quarter}, {Op::unqueue, 0},
-                                      {Op::restart, rate / 2}}, 0, 0.5, 0.5, 0},
+    {"a seek back after playing on",
+     {{Op::restart, 100 * rate}, {Op::queue, quarter}, {Op::unqueue, 0}, {Op::restart, rate / 2}},
+     0,
+     0.5,
+     0.5,
+     0},
     {"taking off more than was queued leaves the place as it is",
      {{Op::restart, rate}, {Op::unqueue, 0}, {Op::queue, quarter}, {Op::unqueue, 0}, {Op::unqueue, 0}},
      0,
