@@ -1,19 +1,19 @@
 #pragma once
 
-#include <SFML/Audio/Music.hpp>
-#include <SFML/Audio/Sound.hpp>
-#include <SFML/Audio/SoundBuffer.hpp>
-#include <optional>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "shell/show_clock.h"
+#include "shell/music_stream.h"
+#include "shell/sound_device.h"
 
 // The show's sound as read from its files at start-up, holding nothing of a sound device: the objects that play
 // it (ShowSound) are made from it by a program that plays sound, as often as it gets a device.
 struct SoundFiles {
-    std::vector<sf::Int16> cq_samples;  // the radio call, interleaved
+    std::vector<std::int16_t> cq_samples;  // the radio call, interleaved
     unsigned cq_channels = 0;
     unsigned cq_rate     = 0;  // Hz
+    double cq_seconds    = 0;  // the radio call's length
     double music_seconds = 0;  // the music's length
 };
 
@@ -23,28 +23,17 @@ bool read_radio_call(const char* path, SoundFiles& files);
 // Checks that `path` opens as sound and notes its length in `files`. False when it does not.
 bool check_music(const char* path, SoundFiles& files);
 
-// The music, with the position the sound library reports for it.
-class ShowMusic : public sf::Music {
-public:
-    // Where the music is while it plays: the offset the mixer has reached and, where the library can say, how long
-    // that sound still takes to be heard. Nothing when the music is not playing.
-    std::optional<MusicReading> reading() const;
-};
-
-// The objects that play the show's sound. The sound library opens its device with the first of them and closes it
-// with the last, so a device that has gone away is let go of by releasing them all, and a new one is opened by
-// making them again.
+// The show's sound on a device of its own: the radio call whole and the music streamed from its file (opened
+// again, not started). A device that has gone away is let go of by releasing all of it, and a new one is opened
+// by making it again.
 struct ShowSound {
-    explicit ShowSound(const SoundFiles& files);  // the music is opened from its file again, not started
+    ShowSound(std::unique_ptr<SoundDevice> opened, const SoundFiles& files);
 
-    sf::SoundBuffer cq_buffer;
-    sf::Sound cq_sound;
-    ShowMusic music;
+    std::unique_ptr<SoundDevice> device;  // first, so that it is closed after the sounds on it
+    SoundClip cq;
+    MusicStream music;
 };
 
-// Whether a sound device can be opened now. Asked before any sound object is made, since the sound library,
-// given no device, goes on to play into nothing, and its music thread reports each failure again and again.
-bool sound_device_opens();
-
-// Whether the device the sound objects play through is still there. False with no device at all.
-bool sound_device_connected();
+// The show's sound on a newly opened device, or nothing when no device opens or the one that opens is already
+// gone.
+std::unique_ptr<ShowSound> open_show_sound(const SoundFiles& files);

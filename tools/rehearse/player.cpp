@@ -3,11 +3,13 @@
 #include <SFML/Window/Event.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "cue_list.h"
 #include "overlay.h"
 #include "rehearsal.h"
 #include "shell/screen_fit.h"
+#include "shell/show_sound.h"
 #include "shell/steady_run.h"
 #include "shell/stop_signals.h"
 
@@ -27,14 +29,18 @@ class Rehearsal {
 public:
     Rehearsal(sf::RenderWindow& window, ShowResources& show, const RehearsalOptions& options)
         : window_(window),
-          sound_(show.sound),
+          sound_(open_show_sound(show.sound)),
           options_(options),
           live_(show_assets(show)),
           still_(show_assets(show)),
-          lengths_{show.sound.music_seconds, sound_.cq_buffer.getDuration().asSeconds()},
+          lengths_{show.sound.music_seconds, show.sound.cq_seconds},
           head_(start_playhead(options.from, options.to, options.loop, options.paused)),
           windowed_size_(options.fullscreen ? sf::Vector2u(rehearsal_width, rehearsal_height) : window.getSize()) {
-        live_.play_cq = [this] { sound_.cq_sound.play(); };  // still_, for a paused frame, starts nothing
+        live_.play_cq = [this] {  // still_, for a paused frame, starts nothing
+            if (sound_) {
+                sound_->cq.play();
+            }
+        };
         overlay_text_.setFont(show.show_font);
     }
 
@@ -60,8 +66,7 @@ public:
             draw_frame();
             frame_times_.add(static_cast<float>(frame_timer_.restart().asMicroseconds()) / 1000.0f);
         }
-        sound_.music.stop();
-        sound_.cq_sound.stop();
+        sound_.reset();
     }
 
 private:
@@ -130,16 +135,20 @@ private:
     // picture keeps to what is heard, and by the wall clock when there is no music to follow.
     double playhead_step() {
         const double wall = playhead_clock_.restart().asSeconds();
-        if (head_.paused || sound_.music.getStatus() != sf::SoundSource::Playing) {
+        if (head_.paused || !sound_ || sound_->music.state() != PlayState::playing) {
             return wall;
         }
-        const std::optional<double> music_at = music_follower_.position(sound_.music.getPlayingOffset().asSeconds(),
-                                                                        steady_clock_.getElapsedTime().asSeconds());
+        const std::optional<double> music_at =
+            music_follower_.position(sound_->music.offset(), steady_clock_.getElapsedTime().asSeconds());
         return music_at ? std::max(0.0, *music_at - head_.time) : 0.0;
     }
 
     // The music has just been placed or resumed: the playhead waits for it to move.
-    void music_moved() { music_follower_.place(sound_.music.getPlayingOffset().asSeconds()); }
+    void music_moved() {
+        if (sound_) {
+            music_follower_.place(sound_->music.offset());
+        }
+    }
 
     // Brings the show state and both sounds to the playhead after it moved.
     void follow(Move move) {
@@ -153,8 +162,10 @@ private:
         }
         const SeekState state = seek_state(head_.time, lengths_);
         show_state_           = state.show;
-        place_sound(sound_.music, state.music_at);
-        place_sound(sound_.cq_sound, state.cq_offset);
+        if (sound_) {
+            place_sound(sound_->music, state.music_at);
+            place_sound(sound_->cq, state.cq_offset);
+        }
         music_moved();
         playhead_clock_.restart();
     }
@@ -166,27 +177,33 @@ private:
             sound.stop();
             return;
         }
-        if (sound.getStatus() == sf::SoundSource::Stopped) {
+        if (sound.state() == PlayState::stopped) {
             sound.play();
         }
         // Paused before the move, so that a paused playhead's sound waits at its new place without a sound.
         if (head_.paused) {
             sound.pause();
         }
-        sound.setPlayingOffset(sf::seconds(static_cast<float>(*offset)));
+        sound.seek(*offset);
     }
 
     void set_sounds_paused(bool paused) {
-        for (sf::SoundSource* sound :
-             {static_cast<sf::SoundSource*>(&sound_.music), static_cast<sf::SoundSource*>(&sound_.cq_sound)}) {
-            if (paused && sound->getStatus() == sf::SoundSource::Playing) {
-                sound->pause();
-            } else if (!paused && sound->getStatus() == sf::SoundSource::Paused) {
-                sound->play();
-            }
+        if (sound_) {
+            set_paused(sound_->music, paused);
+            set_paused(sound_->cq, paused);
         }
         music_moved();
         playhead_clock_.restart();
+    }
+
+    // Pauses a playing sound, or resumes a paused one; a stopped sound stays as it is.
+    template <typename Sound>
+    static void set_paused(Sound& sound, bool paused) {
+        if (paused && sound.state() == PlayState::playing) {
+            sound.pause();
+        } else if (!paused && sound.state() == PlayState::paused) {
+            sound.play();
+        }
     }
 
     void switch_fullscreen() {
@@ -222,11 +239,11 @@ private:
 
     OverlayReading reading(float show_time) const {
         OverlayReading reading{head_, std::nullopt, std::nullopt, cues_drawing_at(show_time)};
-        if (sound_.music.getStatus() != sf::SoundSource::Stopped) {
-            reading.music_at = sound_.music.getPlayingOffset().asSeconds();
+        if (sound_ && sound_->music.state() != PlayState::stopped) {
+            reading.music_at = sound_->music.offset();
         }
-        if (sound_.cq_sound.getStatus() != sf::SoundSource::Stopped) {
-            reading.cq_offset = sound_.cq_sound.getPlayingOffset().asSeconds();
+        if (sound_ && sound_->cq.state() != PlayState::stopped) {
+            reading.cq_offset = sound_->cq.offset();
         }
         return reading;
     }
@@ -245,7 +262,7 @@ private:
     }
 
     sf::RenderWindow& window_;
-    ShowSound sound_;  // the music and the radio call, on the device the rehearsal opens
+    std::unique_ptr<ShowSound> sound_;  // the music and the radio call on a device of the rehearsal's; none without
     RehearsalOptions options_;
     ShowAssets live_;   // starts the radio call, as the live show does
     ShowAssets still_;  // for a paused frame drawn again

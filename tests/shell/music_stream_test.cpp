@@ -1,0 +1,229 @@
+// The music stream on a real OpenAL Soft device: its wave writer, which mixes in real time into a file. Each test
+// runs in a process of its own (ctest), so each records its own mix. A ramp stands in for the music: any sound
+// dropped, repeated or out of place at a buffer's edge breaks the ramp in the recording.
+
+#include "shell/music_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr unsigned rate       = 44100;  // Hz, the file's and the device's
+constexpr double ramp_seconds = 1.5;    // the file's length: six of the stream's buffers
+constexpr int ramp_period     = 65536;  // frames: a step of one unit each, once up the whole range
+constexpr double sample_unit  = 1.0 / 32768;
+
+// The file's sample at `frame`, the same on both channels.
+std::int16_t ramp(std::uint64_t frame) {
+    return static_cast<std::int16_t>(static_cast<int>(frame % ramp_period) - 32768);
+}
+
+void wait_seconds(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// The float samples of the left channel of the wave writer's file.
+std::vector<float> recorded_left(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t data = bytes.find("data");
+    std::vector<float> left;
+    for (std::size_t at = data + 8; data != std::string::npos && at + 8 <= bytes.size(); at += 8) {
+        float sample = 0;
+        std::memcpy(&sample, bytes.data() + at, sizeof sample);
+        left.push_back(sample);
+    }
+    return left;
+}
+
+class MusicStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("ignite-stream-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(folder_);
+        music_     = (folder_ / "ramp.wav").string();
+        recording_ = (folder_ / "mix.wav").string();
+        std::vector<std::int16_t> samples;
+        for (std::uint64_t frame = 0; frame < static_cast<std::uint64_t>(ramp_seconds * rate); ++frame) {
+            samples.insert(samples.end(), 2, ramp(frame));
+        }
+        {
+            sf::OutputSoundFile file;
+            ASSERT_TRUE(file.openFromFile(music_, rate, 2));
+            file.write(samples.data(), samples.size());
+        }
+        const std::string config = (folder_ / "alsoft.conf").string();
+        std::ofstream(config) << "[general]\ndrivers = wave\nfrequency = " << rate
+                              << "\nsample-type = float32\nchannels = stereo\n[wave]\nfile = " << recording_ << "\n";
+        // Read by OpenAL Soft when the first device opens, which is here.
+        setenv("ALSOFT_CONF", config.c_str(), 1);
+        unsetenv("ALSOFT_DRIVERS");
+        device_ = SoundDevice::open();
+        ASSERT_TRUE(device_) << "OpenAL Soft's wave writer did not open";
+    }
+
+    void TearDown() override {
+        device_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Closes the device, which completes the recording, and returns its left channel.
+    std::vector<float> recording() {
+        device_.reset();
+        return recorded_left(recording_);
+    }
+
+    std::filesystem::path folder_;
+    std::string music_;
+    std::string recording_;
+    std::unique_ptr<SoundDevice> device_;
+};
+
+// Where the recording first sounds, or its size when it never does.
+std::size_t first_sound(const std::vector<float>& left) {
+    std::size_t at = 0;
+    while (at < left.size() && std::fabs(left[at]) < 0.5 * sample_unit) {
+        ++at;
+    }
+    return at;
+}
+
+// How many frames of the recording from `at` on follow the ramp from `frame` on, at the gain the mixer gives it
+// (measured at the first of them).
+std::size_t frames_on_the_ramp(const std::vector<float>& left, std::size_t at, std::uint64_t frame) {
+    const double gain = left[at] / (ramp(frame) * sample_unit);
+    std::size_t on    = 0;
+    while (at + on < left.size() &&
+           std::fabs(left[at + on] - gain * ramp(frame + on) * sample_unit) <= 2 * sample_unit) {
+        ++on;
+    }
+    return on;
+}
+
+TEST_F(MusicStreamTest, PlaysTheWholeFileInRealTimeAndStopsAtItsEnd) {
+    MusicStream music(music_.c_str());
+    EXPECT_EQ(music.state(), PlayState::stopped);
+    EXPECT_EQ(music.offset(), 0);
+    EXPECT_FALSE(music.reading());
+    const auto started = std::chrono::steady_clock::now();
+    music.play();
+    wait_seconds(0.5);
+    const std::optional<MusicReading> reading = music.reading();
+    ASSERT_TRUE(reading);
+    EXPECT_GT(reading->offset, 0.3);
+    EXPECT_LT(reading->offset, 0.55);
+    while (music.state() != PlayState::stopped &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(4)) {
+        wait_seconds(0.01);
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(music.state(), PlayState::stopped);
+    EXPECT_GT(took, ramp_seconds - 0.1);  // the mixer runs a period or so ahead of the clock
+    EXPECT_LT(took, ramp_seconds + 0.5);
+    EXPECT_EQ(music.offset(), 0) << "a stream that played to its end stands at its start";
+
+    const std::vector<float> left = recording();
+    const std::size_t start       = first_sound(left);
+    ASSERT_LT(start, left.size()) << "nothing was recorded";
+    const auto frames = static_cast<std::size_t>(ramp_seconds * rate);
+    EXPECT_EQ(frames_on_the_ramp(left, start, 0), frames);
+    EXPECT_EQ(first_sound({left.begin() + static_cast<long>(start + frames), left.end()}), left.size() - start - frames)
+        << "sound after the end of the music";
+}
+
+TEST_F(MusicStreamTest, SeeksReadTheirPlaceAtOnceAndPlayOnFromIt) {
+    MusicStream music(music_.c_str());
+    music.play();
+    wait_seconds(0.3);
+    music.seek(1.0);
+    EXPECT_NEAR(music.offset(), 1.0, 1e-4);
+    EXPECT_EQ(music.state(), PlayState::playing);
+    wait_seconds(0.2);
+    EXPECT_GT(music.offset(), 1.1);
+    EXPECT_LT(music.offset(), 1.25);
+
+    music.seek(10.0);  // past the end
+    EXPECT_NEAR(music.offset(), ramp_seconds, 1e-4);
+    wait_seconds(0.1);
+    EXPECT_EQ(music.state(), PlayState::stopped);
+
+    // The sound after the seek to 1 s is the ramp from 1 s on, for the 0.2 s it played less the time its first
+    // buffer took to decode (long on a busy machine), and nothing after the seek past the end.
+    const std::vector<float> left = recording();
+    const std::size_t start       = first_sound(left);
+    ASSERT_LT(start, left.size());
+    const auto seek_frame = static_cast<std::uint64_t>(rate);
+    std::size_t resumed   = start + 1;
+    while (resumed < left.size() && frames_on_the_ramp(left, resumed, seek_frame) < 64) {
+        ++resumed;
+    }
+    ASSERT_LT(resumed, left.size()) << "the ramp from 1 s was not heard";
+    EXPECT_GT((resumed - start) / double(rate), 0.2) << "the seek was heard early";
+    EXPECT_LT((resumed - start) / double(rate), 0.5) << "the seek was heard late";
+    const std::size_t heard = frames_on_the_ramp(left, resumed, seek_frame);
+    EXPECT_GT(heard, rate / 20);
+    const std::size_t after = resumed + heard;
+    EXPECT_EQ(first_sound({left.begin() + static_cast<long>(after), left.end()}), left.size() - after)
+        << "sound out of place after the seek, or after the seek past the end";
+}
+
+TEST_F(MusicStreamTest, PauseHoldsItsPlaceSilentlyAndPlayResumesFromIt) {
+    MusicStream music(music_.c_str());
+    music.play();
+    wait_seconds(0.3);
+    music.pause();
+    const double held = music.offset();
+    EXPECT_EQ(music.state(), PlayState::paused);
+    EXPECT_FALSE(music.reading());
+    wait_seconds(0.3);
+    EXPECT_EQ(music.offset(), held);
+
+    music.seek(0.5);  // while paused: it waits there
+    wait_seconds(0.2);
+    EXPECT_NEAR(music.offset(), 0.5, 1e-4);
+    EXPECT_EQ(music.state(), PlayState::paused);
+
+    music.play();
+    wait_seconds(0.3);
+    EXPECT_GT(music.offset(), 0.65);
+    EXPECT_LT(music.offset(), 0.85);
+    music.stop();
+    EXPECT_EQ(music.state(), PlayState::stopped);
+    EXPECT_EQ(music.offset(), 0);
+
+    // Sound, a silence while paused, and the ramp from 0.5 s after it.
+    const std::vector<float> left = recording();
+    const std::size_t start       = first_sound(left);
+    ASSERT_LT(start, left.size());
+    const std::size_t silence = start + static_cast<std::size_t>(0.4 * rate);
+    EXPECT_EQ(first_sound(
+                  {left.begin() + static_cast<long>(silence), left.begin() + static_cast<long>(silence + 0.3 * rate)}),
+              static_cast<std::size_t>(0.3 * rate))
+        << "sound while paused";
+    const std::size_t resumed = silence + first_sound({left.begin() + static_cast<long>(silence), left.end()});
+    EXPECT_GE(frames_on_the_ramp(left, resumed, rate / 2), static_cast<std::size_t>(0.25 * rate));
+}
+
+TEST_F(MusicStreamTest, AFileThatDoesNotOpenNeverPlays) {
+    MusicStream music((folder_ / "missing.ogg").c_str());
+    music.play();
+    wait_seconds(0.1);
+    EXPECT_EQ(music.state(), PlayState::stopped);
+    EXPECT_EQ(music.offset(), 0);
+}
+
+}  // namespace
