@@ -73,9 +73,12 @@ done
 mapfile -t programs < <(find "$work/tree" -type f -exec file {} + | grep -F ' ELF ' | cut -d: -f1 | sort)
 check "the package holds the three programs (${#programs[@]} found)" test "${#programs[@]}" -eq 3
 # Control flow protection is left out: Debian 12's C start-up files carry no IBT/SHSTK note, so no program
-# linked against them has one, whatever it is compiled with.
+# linked against them has one, whatever it is compiled with. Branch protection, which Debian 13's hardening-check
+# also asks for, is arm64's (BTI and pointer authentication): an x86-64 program never has it.
+skip=(--nocfprotection)
+hardening-check --help 2>&1 | grep -q -- --nobranchprotection && skip+=(--nobranchprotection)
 for program in "${programs[@]}"; do
-    check "${program#"$work/tree"} is hardened" hardening-check --quiet --nocfprotection "$program"
+    check "${program#"$work/tree"} is hardened" hardening-check --quiet "${skip[@]}" "$program"
 done
 metainfo=$work/tree/usr/share/metainfo/org.example.ignite.metainfo.xml
 validate_status=0
