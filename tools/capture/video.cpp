@@ -203,14 +203,17 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
 
 // The encoder's command line. The frames are RGB; players, browsers and video sites decode HD video with the
 // BT.709 matrix in limited range, so the picture is converted with exactly that and the stream says so in all
-// four tags. A key frame every half second in closed groups of pictures, and no more than two B-frames, is what
-// video sites ask of an upload, and lets a player seek to any half second.
+// four tags. The tags go on the converted frames as well as on the stream: ffmpeg 5.1 writes the stream's, while
+// 7.1 writes the frames' and ignores -color_primaries and -color_trc. A key frame every half second in closed
+// groups of pictures, and no more than two B-frames, is what video sites ask of an upload, and lets a player seek
+// to any half second.
 std::vector<std::string> encoder_arguments(const VideoRequest& request, const std::string& video) {
     const std::string size = std::to_string(request.size.width) + "x" + std::to_string(request.size.height);
     const std::string gop  = std::to_string(std::max(1, request.fps / 2));
     // clang-format off
     return {"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", std::to_string(request.fps), "-i", "-",
-            "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+            "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p,"
+                   "setparams=color_primaries=bt709:color_trc=bt709:colorspace=bt709:range=tv",
             "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf),
             "-g", gop, "-keyint_min", gop, "-sc_threshold", "0", "-bf", "2", "-flags", "+cgop",
             "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",

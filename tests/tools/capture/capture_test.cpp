@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,15 +97,10 @@ const AnswerCase help_cases[] = {
     {{"--help"},
      {"\nUsage: ignite-capture [OPTIONS] SUBCOMMAND\n", "\n  frame ", "\n  video ", "\n  sheet ", "\n  flashes "}},
     {{"-h"}, {"\nUsage: ignite-capture [OPTIONS] SUBCOMMAND\n", "\n  frame ", "\n  video ", "\n  sheet "}},
-    {{"frame", "--help"},
-     {"\nUsage: ignite-capture frame [OPTIONS]\n", "\n  --at SECONDS REQUIRED ", "\n  --angle DEG "}},
-    {{"video", "--help"},
-     {"\nUsage: ignite-capture video [OPTIONS]\n", "\n  --fps FPS=60 ", "\n  --from SECONDS=0 ",
-      "\n  --to SECONDS=172 ", "\n  --crf N=20 "}},
-    {{"sheet", "--help"}, {"\nUsage: ignite-capture sheet [OPTIONS]\n", "\n  --every SECONDS=4 "}},
-    {{"flashes", "--help"},
-     {"\nUsage: ignite-capture flashes [OPTIONS]\n", "\n  --from SECONDS=0 ", "\n  --to SECONDS=172 ",
-      "\n  --shrink N=2 ", "WCAG 2.3.1", "10-degree field"}},
+    {{"frame", "--help"}, {"\nUsage: ignite-capture frame [OPTIONS]\n"}},
+    {{"video", "--help"}, {"\nUsage: ignite-capture video [OPTIONS]\n"}},
+    {{"sheet", "--help"}, {"\nUsage: ignite-capture sheet [OPTIONS]\n"}},
+    {{"flashes", "--help"}, {"\nUsage: ignite-capture flashes [OPTIONS]\n", "WCAG 2.3.1", "10-degree field"}},
     {{"--help-all"},
      {"\nignite-capture frame [OPTIONS]:\n  --at ", "\nignite-capture video [OPTIONS]:\n  --out ",
       "\nignite-capture sheet [OPTIONS]:\n  --out ", "\nignite-capture flashes [OPTIONS]:\n  --from "}},
@@ -122,6 +119,132 @@ TEST(CaptureTool, AnswersHelpForTheProgramAndEachSubcommand) {
         for (const std::string& piece : c.mentions) {
             EXPECT_NE(result.out.find(piece), std::string::npos) << piece << " in\n" << result.out;
         }
+    }
+}
+
+// One option as a subcommand's help lists it, read as a user reads it, whatever the layout of the CLI11 that wrote
+// it: 2.3 gives a default as "--fps FPS=60", 2.4 as "--fps FPS [60]".
+struct OptionHelp {
+    std::string unit;           // the name standing for its value
+    std::string default_value;  // the value it takes when left out; empty when the help shows none
+    bool required = false;
+    std::string text;  // what it is for
+};
+
+// Reads the entry of `option` from `help`: a line of its names, its value's unit, its default and whether it is
+// required, then two spaces or more and its description, which goes to the next line when the names run long.
+std::optional<OptionHelp> read_option(const std::string& help, const std::string& option) {
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line[start] != '-') {
+            continue;
+        }
+        const std::size_t gap = line.find("  ", start);
+        std::istringstream head(line.substr(start, gap == std::string::npos ? std::string::npos : gap - start));
+        std::string names;
+        head >> names;
+        if (("," + names + ",").find("," + option + ",") == std::string::npos) {
+            continue;
+        }
+        OptionHelp found;
+        for (std::string word; head >> word;) {
+            if (word == "REQUIRED") {
+                found.required = true;
+            } else if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
+                found.default_value = word.substr(1, word.size() - 2);
+            } else {
+                const std::size_t equals = word.find('=');
+                found.unit               = word.substr(0, equals);
+                if (equals != std::string::npos) {
+                    found.default_value = word.substr(equals + 1);
+                }
+            }
+        }
+        std::string text = gap == std::string::npos ? "" : line.substr(gap);
+        if (text.find_first_not_of(' ') == std::string::npos) {
+            std::getline(lines, text);
+        }
+        found.text = text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+        return found;
+    }
+    return std::nullopt;
+}
+
+// The entry reads the same from either CLI11's layout, with the description beside the names or under them.
+TEST(CaptureTool, OptionEntriesReadAlikeFromEitherLayout) {
+    // clang-format off
+    const struct {
+        const char* layout;
+        const char* help;
+        const char* option;
+        OptionHelp entry;
+    } cases[] = {
+        {"2.3, a default", "Options:\n  -h,--help   Print this help\n  --fps FPS=60                Frames per second\n",
+         "--fps", {"FPS", "60", false, "Frames per second"}},
+        {"2.4, a default", "Options:\n  -h,--help   Print this help\n  --fps FPS [60]              Frames per second\n",
+         "--fps", {"FPS", "60", false, "Frames per second"}},
+        {"required", "  --at SECONDS REQUIRED       Show time of the frame\n", "--at",
+         {"SECONDS", "", true, "Show time of the frame"}},
+        {"2.3, names run long", "  --every-other-second SECONDS=0.5\n                              Show time\n",
+         "--every-other-second", {"SECONDS", "0.5", false, "Show time"}},
+        {"2.4, names run long", "  --every-other-second SECONDS [0.5] \n                              Show time\n",
+         "--every-other-second", {"SECONDS", "0.5", false, "Show time"}},
+        {"one of several names", "  -h,--help                   Print this help and exit\n", "-h",
+         {"", "", false, "Print this help and exit"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const std::optional<OptionHelp> entry = read_option(c.help, c.option);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->unit, c.entry.unit);
+        EXPECT_EQ(entry->default_value, c.entry.default_value);
+        EXPECT_EQ(entry->required, c.entry.required);
+        EXPECT_EQ(entry->text, c.entry.text);
+    }
+    EXPECT_FALSE(read_option("  --fps FPS [60]    Frames per second\n", "--fp"));
+    EXPECT_FALSE(read_option("  --fps FPS [60]    Frames per second\n", "--help"));
+}
+
+// The options a user sets, each with its unit, its default and the range it names, in its subcommand's help.
+TEST(CaptureTool, HelpGivesEachOptionsUnitDefaultAndRange) {
+    ScratchShow show;
+    // clang-format off
+    const struct {
+        const char* subcommand;
+        const char* option;
+        const char* unit;
+        const char* default_value;
+        bool required;
+        const char* says;  // a piece of its description
+    } cases[] = {
+        {"frame",   "--at",     "SECONDS",  "",          true,  "Show time of the frame (seconds from 0 to 172)"},
+        {"frame",   "--angle",  "DEG",      "",          false, "in degrees; by default the angle a steady 60"},
+        {"frame",   "--size",   "WxH",      "1920x1080", false, "any shape from 640x360 to 3840x2160"},
+        {"frame",   "--out",    "FILE.png", "",          true,  "The PNG file to write"},
+        {"video",   "--out",    "FILE.mp4", "",          true,  "The MP4 file to write"},
+        {"video",   "--fps",    "FPS",      "60",        false, "at n / fps seconds (a whole number from 1 to 240)"},
+        {"video",   "--from",   "SECONDS",  "0",         false, "(seconds from 0 to 172)"},
+        {"video",   "--to",     "SECONDS",  "172",       false, "(seconds from 0 to 172)"},
+        {"video",   "--crf",    "N",        "20",        false, "(a whole number from 0 to 51)"},
+        {"video",   "--size",   "WxH",      "1920x1080", false, "any shape from 640x360 to 3840x2160"},
+        {"sheet",   "--every",  "SECONDS",  "4",         false, "(seconds from 0.5 to 172)"},
+        {"flashes", "--from",   "SECONDS",  "0",         false, "(seconds from 0 to 172)"},
+        {"flashes", "--to",     "SECONDS",  "172",       false, "(seconds from 0 to 172)"},
+        {"flashes", "--shrink", "N",        "2",         false, "(a whole number from 1 to 8)"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.subcommand) + " " + c.option);
+        const ProgramResult result = capture(show, {c.subcommand, "--help"}, 30, {"DISPLAY="});
+        ASSERT_EQ(result.exit_status, 0) << result.err;
+        const std::optional<OptionHelp> entry = read_option(result.out, c.option);
+        ASSERT_TRUE(entry) << "not listed in\n" << result.out;
+        EXPECT_EQ(entry->unit, c.unit);
+        EXPECT_EQ(entry->default_value, c.default_value);
+        EXPECT_EQ(entry->required, c.required);
+        EXPECT_NE(entry->text.find(c.says), std::string::npos) << entry->text;
     }
 }
 
