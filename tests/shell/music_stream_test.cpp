@@ -52,45 +52,45 @@ std::vector<float> recorded_left(const std::string& path) {
 class MusicStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("ignite-stream-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(folder_);
-        music_     = (folder_ / "ramp.wav").string();
-        recording_ = (folder_ / "mix.wav").string();
+        folder = std::filesystem::temp_directory_path() /
+                 ("ignite-stream-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(folder);
+        ramp_file = (folder / "ramp.wav").string();
+        mix_file  = (folder / "mix.wav").string();
         std::vector<std::int16_t> samples;
         for (std::uint64_t frame = 0; frame < static_cast<std::uint64_t>(ramp_seconds * rate); ++frame) {
             samples.insert(samples.end(), 2, ramp(frame));
         }
         {
             sf::OutputSoundFile file;
-            ASSERT_TRUE(file.openFromFile(music_, rate, 2));
+            ASSERT_TRUE(file.openFromFile(ramp_file, rate, 2));
             file.write(samples.data(), samples.size());
         }
-        const std::string config = (folder_ / "alsoft.conf").string();
+        const std::string config = (folder / "alsoft.conf").string();
         std::ofstream(config) << "[general]\ndrivers = wave\nfrequency = " << rate
-                              << "\nsample-type = float32\nchannels = stereo\n[wave]\nfile = " << recording_ << "\n";
+                              << "\nsample-type = float32\nchannels = stereo\n[wave]\nfile = " << mix_file << "\n";
         // Read by OpenAL Soft when the first device opens, which is here.
         setenv("ALSOFT_CONF", config.c_str(), 1);
         unsetenv("ALSOFT_DRIVERS");
-        device_ = SoundDevice::open();
-        ASSERT_TRUE(device_) << "OpenAL Soft's wave writer did not open";
+        device = SoundDevice::open();
+        ASSERT_TRUE(device) << "OpenAL Soft's wave writer did not open";
     }
 
     void TearDown() override {
-        device_.reset();
-        std::filesystem::remove_all(folder_);
+        device.reset();
+        std::filesystem::remove_all(folder);
     }
 
     // Closes the device, which completes the recording, and returns its left channel.
     std::vector<float> recording() {
-        device_.reset();
-        return recorded_left(recording_);
+        device.reset();
+        return recorded_left(mix_file);
     }
 
-    std::filesystem::path folder_;
-    std::string music_;
-    std::string recording_;
-    std::unique_ptr<SoundDevice> device_;
+    std::filesystem::path folder;
+    std::string ramp_file;
+    std::string mix_file;
+    std::unique_ptr<SoundDevice> device;
 };
 
 // Where the recording first sounds, or its size when it never does.
@@ -115,7 +115,7 @@ std::size_t frames_on_the_ramp(const std::vector<float>& left, std::size_t at, s
 }
 
 TEST_F(MusicStreamTest, PlaysTheWholeFileInRealTimeAndStopsAtItsEnd) {
-    MusicStream music(music_.c_str());
+    MusicStream music(ramp_file.c_str());
     EXPECT_EQ(music.state(), PlayState::stopped);
     EXPECT_EQ(music.offset(), 0);
     EXPECT_FALSE(music.reading());
@@ -146,7 +146,7 @@ TEST_F(MusicStreamTest, PlaysTheWholeFileInRealTimeAndStopsAtItsEnd) {
 }
 
 TEST_F(MusicStreamTest, SeeksReadTheirPlaceAtOnceAndPlayOnFromIt) {
-    MusicStream music(music_.c_str());
+    MusicStream music(ramp_file.c_str());
     music.play();
     wait_seconds(0.3);
     music.seek(1.0);
@@ -182,7 +182,7 @@ TEST_F(MusicStreamTest, SeeksReadTheirPlaceAtOnceAndPlayOnFromIt) {
 }
 
 TEST_F(MusicStreamTest, PauseHoldsItsPlaceSilentlyAndPlayResumesFromIt) {
-    MusicStream music(music_.c_str());
+    MusicStream music(ramp_file.c_str());
     music.play();
     wait_seconds(0.3);
     music.pause();
@@ -219,7 +219,7 @@ TEST_F(MusicStreamTest, PauseHoldsItsPlaceSilentlyAndPlayResumesFromIt) {
 }
 
 TEST_F(MusicStreamTest, AFileThatDoesNotOpenNeverPlays) {
-    MusicStream music((folder_ / "missing.ogg").c_str());
+    MusicStream music((folder / "missing.ogg").c_str());
     music.play();
     wait_seconds(0.1);
     EXPECT_EQ(music.state(), PlayState::stopped);

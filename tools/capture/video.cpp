@@ -210,10 +210,12 @@ bool mux(const VideoRequest& request, const std::string& video, const std::strin
 std::vector<std::string> encoder_arguments(const VideoRequest& request, const std::string& video) {
     const std::string size = std::to_string(request.size.width) + "x" + std::to_string(request.size.height);
     const std::string gop  = std::to_string(std::max(1, request.fps / 2));
+    const std::string filters =
+        "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p,"
+        "setparams=color_primaries=bt709:color_trc=bt709:colorspace=bt709:range=tv";
     // clang-format off
     return {"-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", std::to_string(request.fps), "-i", "-",
-            "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p,"
-                   "setparams=color_primaries=bt709:color_trc=bt709:colorspace=bt709:range=tv",
+            "-vf", filters,
             "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(request.crf),
             "-g", gop, "-keyint_min", gop, "-sc_threshold", "0", "-bf", "2", "-flags", "+cgop",
             "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
