@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <array>
@@ -21,6 +20,7 @@
 #include "offscreen/frame_plan.h"
 #include "scratch_show.h"
 #include "show_sound.h"
+#include "soundtrack.h"
 
 namespace {
 
@@ -75,12 +75,12 @@ long best_lag(const std::vector<double>& signal, const std::vector<double>& patt
     return best;
 }
 
-std::vector<double> mono(const sf::SoundBuffer& buffer, std::size_t frames) {
-    const unsigned channels = buffer.getChannelCount();
-    std::vector<double> out(std::min<std::size_t>(frames, buffer.getSampleCount() / channels));
+std::vector<double> mono(const Pcm& pcm, std::size_t frames) {
+    const unsigned channels = pcm.channels;
+    std::vector<double> out(std::min<std::size_t>(frames, pcm.samples.size() / channels));
     for (std::size_t i = 0; i < out.size(); ++i) {
         for (unsigned c = 0; c < channels; ++c) {
-            out[i] += buffer.getSamples()[i * channels + c];
+            out[i] += pcm.samples[i * channels + c];
         }
     }
     return out;
@@ -118,11 +118,12 @@ void check_call_and_credits_start(const ScratchShow& show) {
                             "call.wav"})
                   .exit_status,
               0);
-    sf::SoundBuffer track, call;
-    ASSERT_TRUE(track.loadFromFile(show.dir() + "/sound.wav"));
-    ASSERT_TRUE(call.loadFromFile(show.dir() + "/call.wav"));
+    // Read as the capture tool reads sound files: an sf::SoundBuffer would want a sound device on SFML 2.
+    Pcm track, call;
+    ASSERT_TRUE(read_pcm(show.dir() + "/sound.wav", track));
+    ASSERT_TRUE(read_pcm(show.dir() + "/call.wav", call));
     constexpr long rate = 48000;
-    ASSERT_EQ(track.getSampleRate(), static_cast<unsigned>(rate));
+    ASSERT_EQ(track.rate, static_cast<unsigned>(rate));
     const std::vector<double> signal = mono(track, rate * 5);
     // A whole second of the call: its first letter and the start of the next. A shorter piece would fit
     // equally well at the letter's second dah, 0.36 s later.
