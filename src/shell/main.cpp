@@ -23,11 +23,15 @@ namespace {
 // The show's window: full screen, in the mode show_video_mode picks, paced to the steady run's frame rate.
 std::unique_ptr<sf::RenderWindow> open_show_window() {
     XErrorCatcher x_errors;  // a refused request while the window is made
-    auto window = std::make_unique<sf::RenderWindow>(show_video_mode(), "Ignite Vovev by Vortan/QBX",
-                                                     sf::Style::Fullscreen, sf::ContextSettings(0, 0, 0, 1, 1));
+    std::unique_ptr<sf::RenderWindow> window;
+    {
+        const SfmlMessagesHeld held;
+        window = std::make_unique<sf::RenderWindow>(show_video_mode(), "Ignite Vovev by Vortan/QBX",
+                                                    sf::Style::Fullscreen, sf::ContextSettings(0, 0, 0, 1, 1));
+        window->setVerticalSyncEnabled(true);
+    }
     set_window_icon(*window);
     window->setMouseCursorVisible(false);
-    window->setVerticalSyncEnabled(true);
     // A window that did not open, or whose drawing context cannot be made current, would play the whole show
     // to nobody and end as if all went well; one the server refused a request for is in no known state.
     const bool opened = window->isOpen() && window->setActive(true);

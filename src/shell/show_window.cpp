@@ -1,10 +1,12 @@
 #include "shell/show_window.h"
 
+#include <SFML/System/Err.hpp>
 #include <iostream>
 
 #include "shell/display.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/renderer_threads.h"
+#include "shell/sound_device.h"
 
 std::optional<int> start_show_window(std::unique_ptr<sf::RenderWindow>& window, const ShowWindowOpener& open) {
     std::optional<DisplayConnection> display(std::in_place);
@@ -14,6 +16,7 @@ std::optional<int> start_show_window(std::unique_ptr<sf::RenderWindow>& window, 
     }
     set_up_heap();
     ask_for_renderer_threads();
+    keep_sound_libraries_quiet();
     window = open();
     if (!window) {
         std::cout << "WINDOW NOT OPENED" << std::endl;
@@ -22,4 +25,10 @@ std::optional<int> start_show_window(std::unique_ptr<sf::RenderWindow>& window, 
     display.reset();    // the window holds a connection of its own now
     window->display();  // the window shows this empty frame while loading goes on
     return std::nullopt;
+}
+
+SfmlMessagesHeld::SfmlMessagesHeld() : errors_(sf::err().rdbuf(nullptr)) {}
+
+SfmlMessagesHeld::~SfmlMessagesHeld() {
+    sf::err().rdbuf(errors_);
 }

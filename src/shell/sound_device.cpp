@@ -1,6 +1,23 @@
 #include "shell/sound_device.h"
 
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+void keep_sound_libraries_quiet() {
+    if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) {
+        return;
+    }
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // read when OpenAL Soft is first called
+    snd_lib_error_set_handler(ignore_alsa_message);
+}
 
 std::unique_ptr<SoundDevice> SoundDevice::open() {
     ALCdevice* device = alcOpenDevice(nullptr);
@@ -26,6 +43,25 @@ SoundDevice::~SoundDevice() {
 
 bool SoundDevice::connected() const {
     return device_connected(device_);
+}
+
+void read_sound_settings_again() {
+    snd_config_update_free_global();
+}
+
+std::string SoundDevice::output() const {
+    const ALCchar* name = alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER);
+    return name != nullptr ? name : "";
+}
+
+std::string default_output() {
+    // The list is asked for first: OpenAL Soft learns the default when it lists the outputs, and would otherwise
+    // answer with the one it learnt at the last listing.
+    if (alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER) == nullptr) {
+        return "";
+    }
+    const ALCchar* name = alcGetString(nullptr, ALC_DEFAULT_ALL_DEVICES_SPECIFIER);
+    return name != nullptr ? name : "";
 }
 
 bool device_connected(ALCdevice* device) {

@@ -6,6 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+// OpenAL Soft writes its own messages to the error stream, and so does ALSA whenever OpenAL Soft tries a card
+// that is not there: about ten lines at each try, which a show without a device would repeat a few times a
+// second. Both are kept quiet unless the user set ALSOFT_LOGLEVEL, which then holds for both. Call it before
+// the first sound device is opened and before any thread is started: it sets a variable of the environment.
+void keep_sound_libraries_quiet();
+
+// OpenAL Soft finds its sound servers once, at its first call: a server that starts later is reached only through
+// ALSA, whose default output a desktop sends to its server when one is running (PulseAudio's and PipeWire's ALSA
+// plugins). ALSA decides that once too, when it first reads its settings; this has them read again at the next
+// open, so that a try for a device after the server has come finds it. Call it while no device is open.
+void read_sound_settings_again();
 
 // What a sound is doing, as the programs ask it.
 enum class PlayState { stopped, paused, playing };
@@ -23,6 +36,9 @@ public:
 
     // Whether the device is still there: a sound server that went away leaves it disconnected for good.
     bool connected() const;
+    // The output the device plays on, as the enumeration names it: OpenAL Soft renames a device that its server
+    // moved to another output.
+    std::string output() const;
 
 private:
     SoundDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
@@ -53,6 +69,11 @@ private:
     ALuint buffer_ = 0;
     ALuint source_ = 0;
 };
+
+// The output the system plays on by default now, as the enumeration names it; empty when it cannot be told (no
+// server, or none that answers). It asks the server afresh, which may take some ms: call it off the frame thread,
+// and from one thread at a time, since OpenAL keeps the answer in one place for every caller.
+std::string default_output();
 
 // Whether `device` is still there; a device that cannot say it has gone is taken as there.
 bool device_connected(ALCdevice* device);

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Plays the real show through a real sound server (scripts/sound-server.sh) and records what the server receives.
 
-    live_sound_test.py BUILD_DIR [LiveSound.test_...]
+    live_sound_test.py BUILD_DIR pulseaudio|pipewire [LiveSound.test_...]
 
-Each run starts its own server in a private folder, records the null sink's monitor, and finds the music and the
-radio call in the recording by correlation with the show's own files. Printed figures are in milliseconds.
+Each run starts its own server of the kind named in a private folder, records the null sinks' monitors, and finds
+the music and the radio call in the recordings by correlation with the show's own files. Printed figures are in
+milliseconds.
 """
 import os
 import signal
@@ -18,6 +19,7 @@ import numpy as np
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else os.path.join(ROOT, "build")
+SERVER_KIND = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("LiveSound") else "pulseaudio"
 SHOW = os.path.join(BUILD, "ignite")
 SERVER = os.path.join(ROOT, "scripts", "sound-server.sh")
 DISPLAY = os.path.join(ROOT, "scripts", "virtual-display.sh")
@@ -100,31 +102,58 @@ class Run:
     def __init__(self, folder):
         self.folder = folder
         self.server_dir = os.path.join(folder, "server")
+        self.address = "unix:" + os.path.join(self.server_dir, "pulse", "native")
         self.recorders = []
         self.show = None
         self.stderr_path = os.path.join(folder, "show.err")
+        self.trace_path = os.path.join(folder, "startup.trace")
+
+    def server(self, verb):
+        return subprocess.run([SERVER, verb, self.server_dir, SERVER_KIND], check=True, stdout=subprocess.PIPE,
+                              text=True).stdout
 
     def start_server(self):
-        out = subprocess.run([SERVER, "start", self.server_dir], check=True, stdout=subprocess.PIPE, text=True)
-        self.address = out.stdout.strip().split("=", 1)[1]
-        with open(os.path.join(self.server_dir, "pid")) as pid:
-            self.server_pid = int(pid.read())
+        self.server("start")
+        self.server_pid = int(self.server("pid"))
 
     def stop_server(self):
-        subprocess.run([SERVER, "stop", self.server_dir], check=True)
+        self.server("stop")
 
-    def record(self, name):
-        """Starts recording the sink's monitor into `name`; returns the file's path."""
+    def kill_server(self):
+        """Ends the server at once, as a crash would."""
+        self.server("kill")
+
+    def set_default(self, sink):
+        subprocess.run(["pactl", "-s", self.address, "set-default-sink", sink], check=True)
+
+    def record(self, name, sink="show"):
+        """Starts recording `sink`'s monitor into `name`; returns the file's path."""
         path = os.path.join(self.folder, name)
         with open(path, "wb") as out:
             self.recorders.append(subprocess.Popen(
-                ["parec", "-s", self.address, "-d", "show.monitor", "--rate", str(rate), "--channels", "2",
+                ["parec", "-s", self.address, "-d", sink + ".monitor", "--rate", str(rate), "--channels", "2",
                  "--format", "s16le", "--raw"], stdout=out, stderr=subprocess.DEVNULL))
         return path
+
+    def stop_recording(self):
+        for recorder in self.recorders:
+            recorder.terminate()
+            recorder.wait()
+
+    def first_frame(self):
+        """The monotonic clock's reading at the show's first frame, from its start-up trace."""
+        with open(self.trace_path) as trace:
+            for line in trace:
+                step, at = line.split()
+                if step == "first_frame":
+                    return float(at)
+        return None
 
     def start_show(self, address):
         env = dict(os.environ)
         env.pop("ALSOFT_DRIVERS", None)
+        env.pop("ALSOFT_LOGLEVEL", None)
+        env["IGNITE_STARTUP_TRACE"] = self.trace_path
         env["PULSE_SERVER"] = address
         if os.path.exists("/dev/snd"):
             env["ALSOFT_DRIVERS"] = "pulse"  # the sound goes to the test's server, never to a card
@@ -167,7 +196,9 @@ class LiveSound(unittest.TestCase):
     def setUpClass(cls):
         if not os.path.exists(SHOW):
             raise unittest.SkipTest(f"no show built at {SHOW}")
-        for tool in ("pulseaudio", "parec", "pactl", "sox", "xvfb-run"):
+        server_tools = {"pulseaudio": ("pulseaudio",), "pipewire": ("pipewire", "pipewire-pulse", "wireplumber",
+                                                                     "dbus-daemon")}[SERVER_KIND]
+        for tool in server_tools + ("parec", "pactl", "sox", "xvfb-run"):
             if subprocess.run(["sh", "-c", f"command -v {tool}"], stdout=subprocess.DEVNULL).returncode != 0:
                 raise unittest.SkipTest(f"{tool} is not installed (scripts/install-deps.sh installs it)")
 
@@ -177,35 +208,64 @@ class LiveSound(unittest.TestCase):
         self.addCleanup(self.folder.cleanup)
         self.addCleanup(self.run_.close)
 
-    def test_radio_call_lands_on_the_music_through_stalls(self):
-        """The sound path stops for half a second four times: twice the server, twice the show itself (a machine
-        too busy to run it), while the sink plays on and the stream runs dry. The call still starts on its moment in
-        the music."""
-        run = self.run_
-        run.start_server()
-        path = run.record("show.raw")
-        run.start_show(run.address)
-        for moment, stalled in ((20, "server"), (50, "show"), (80, "server"), (110, "show")):
-            self.assertTrue(run.wait_until(moment), "the show ended early")
-            pid = run.server_pid if stalled == "server" else show_process(run.show.pid)
-            os.kill(pid, signal.SIGSTOP)
-            time.sleep(0.5)
-            os.kill(pid, signal.SIGCONT)
-        self.show_status = run.show.wait(timeout=120)
-        run.recorders[0].terminate()
-        run.recorders[0].wait()
+    def said(self):
+        """The show's error stream, less the line in which the virtual display's shell reports that the show ended
+        on the TERM that stopped it."""
+        with open(self.run_.stderr_path, "rb") as err:
+            return err.read().replace(b"Terminated\n", b"")
 
-        recording = read_recording(path)
-        music = decode(MUSIC)
+    def assert_call_on_its_moment(self, recording, music):
+        """The radio call in `recording` starts within 40 ms of its moment in the music heard just before it."""
         call_at, call_likeness = find(recording, decode(CALL))
         heard, likeness = music_position(recording, call_at - int(0.25 * rate), music, call_moment)
-        heard += 0.25
-        call_error = heard - call_moment
+        call_error = heard + 0.25 - call_moment
         print(f"radio call against the music: {call_error * 1000:+.1f} ms (+ is late); "
               f"likeness to the call {call_likeness:.2f}, to the music {likeness:.2f}")
-        self.assertEqual(self.show_status, 0)
+        self.assertGreater(call_likeness, 0.5, "the radio call was not found")
         self.assertGreater(likeness, 0.5, "the music before the call was not found")
         self.assertLess(abs(call_error), 0.040)
+
+    def test_radio_call_lands_through_stalls_a_restart_and_a_new_default(self):
+        """The sound path stops for half a second three times: the server once, the show itself twice (a machine
+        too busy to run it), while the sink plays on and the stream runs dry. At 80 s the server is killed and
+        started again 2 s later; at 118 s the default output is switched to the other sink. The sound goes on, on
+        the new output alone, and the call still starts on its moment in the music."""
+        run = self.run_
+        run.start_server()
+        run.record("before.raw")
+        run.start_show(run.address)
+        for moment, event in ((20, "stall server"), (50, "stall show"), (80, "restart"), (105, "stall show"),
+                              (118, "switch")):
+            self.assertTrue(run.wait_until(moment), "the show ended early")
+            if event == "restart":
+                run.kill_server()
+                time.sleep(2)
+                run.start_server()
+                old_path, new_path = run.record("show.raw", "show"), run.record("other.raw", "other")
+                recorded_from = time.monotonic()
+            elif event == "switch":
+                run.set_default("other")
+                switched = time.monotonic() - recorded_from
+            else:
+                pid = run.server_pid if event == "stall server" else show_process(run.show.pid)
+                os.kill(pid, signal.SIGSTOP)
+                time.sleep(0.5)
+                os.kill(pid, signal.SIGCONT)
+        self.assertEqual(run.show.wait(timeout=120), 0)
+        run.stop_recording()
+
+        old, new = read_recording(old_path), read_recording(new_path)
+        music = decode(MUSIC)
+        heard, likeness = music_position(old, int((switched - 1) * rate), music, 117, search=10)
+        print(f"before the switch the old output played the music at {heard:.2f} s (likeness {likeness:.2f})")
+        self.assertGreater(likeness, 0.5, "the music did not come back after the restart")
+        moved = first_sound(new)
+        self.assertIsNotNone(moved, "nothing was heard on the new default output")
+        print(f"the new output sounded {(moved / rate - switched) * 1000:.0f} ms after the switch")
+        self.assertLess(moved / rate - switched, 2.0)
+        after = old[int((moved / rate + 0.5) * rate):]
+        self.assertLess(np.max(np.abs(after), initial=0), 1e-3, "the old output went on sounding")
+        self.assert_call_on_its_moment(new, music)
 
     def test_sound_comes_back_after_the_server_restarts(self):
         """The server is killed 12 s in and started again 5 s later: the music is heard again within a second."""
@@ -214,17 +274,15 @@ class LiveSound(unittest.TestCase):
         run.record("before.raw")
         run.start_show(run.address)
         self.assertTrue(run.wait_until(12), "the show ended early")
-        os.kill(run.server_pid, signal.SIGKILL)
+        run.kill_server()
         self.assertTrue(run.wait_until(17), "the show ended when its sound server went away")
         run.start_server()
         back = time.monotonic() - run.started
         path = run.record("after.raw")
         self.assertTrue(run.wait_until(back + 4), "the show ended after its sound server came back")
         self.assertTrue(run.stop_show(), "the show did not stop on TERM")
-        with open(run.stderr_path, "rb") as err:
-            said = err.read()
-        print(f"{len(said)} bytes on the error stream")
-        self.assertLess(len(said), 4096, "the tries for a new device filled the error stream")
+        print(f"{len(self.said())} bytes on the error stream")
+        self.assertEqual(self.said(), b"", "the tries for a new device wrote to the error stream")
 
         recording = read_recording(path)
         start = first_sound(recording)
@@ -236,18 +294,41 @@ class LiveSound(unittest.TestCase):
         print(f"the music resumed near {heard:.2f} s into it, {back + 1:.2f} s after the show was started")
         self.assertGreater(likeness, 0.5, "what the new server heard is not the music")
 
+    def test_a_server_that_starts_after_the_show_is_heard_in_step(self):
+        """No server when the show starts; one starts 8 s later. The show has said once that it plays without sound
+        and nothing more; the music is heard within a few seconds, at the show's own time."""
+        run = self.run_
+        run.start_show(run.address)
+        self.assertTrue(run.wait_until(8), "the show ended early")
+        run.start_server()
+        path = run.record("late.raw")
+        recorded_from = time.monotonic()
+        self.assertTrue(run.wait_until(recorded_from - run.started + 6), "the show ended after the server came")
+        self.assertTrue(run.stop_show(), "the show did not stop on TERM")
+        self.assertEqual(self.said(), b"NO SOUND DEVICE: the show plays without sound\n")
+
+        recording = read_recording(path)
+        start = first_sound(recording)
+        self.assertIsNotNone(start, "nothing was heard from the server that came later")
+        print(f"music heard {start / rate * 1000:.0f} ms after the server started")
+        self.assertLess(start / rate, 3.0)
+        at = start + int(2.0 * rate)
+        show_time = recorded_from + at / rate - run.first_frame()
+        heard, likeness = music_position(recording, at, decode(MUSIC), show_time, search=10)
+        print(f"music heard at {heard:.3f} s at {show_time:.3f} s of show time: {(heard - show_time) * 1000:+.0f} ms")
+        self.assertGreater(likeness, 0.5, "what the server heard is not the music")
+        # The recording's own start and the sink's latency are not known to the ms; a show placed anywhere else
+        # (the start of the music, or where it stood when the show began) is seconds out.
+        self.assertLess(abs(heard - show_time), 0.25)
+
     def test_without_a_device_the_show_plays_on_quietly(self):
-        """No server and no card: one line on the error stream, and the show plays on."""
+        """No server and no card: the program's one line on the error stream and nothing else, and the show plays
+        on."""
         run = self.run_
         run.start_show("unix:" + os.path.join(self.folder.name, "no-server"))
         self.assertTrue(run.wait_until(10), "the show ended within 10 s")
         self.assertTrue(run.stop_show(), "the show did not stop on TERM")
-        with open(run.stderr_path, "rb") as err:
-            said = err.read()
-        print(f"{len(said)} bytes on the error stream in 10 s")
-        self.assertLess(len(said), 4096)
-        self.assertIn(b"NO SOUND DEVICE: the show plays without sound", said)
-        self.assertEqual(said.count(b"plays without sound"), 1)
+        self.assertEqual(self.said(), b"NO SOUND DEVICE: the show plays without sound\n")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,8 @@
 #include "overlay.h"
 #include "rehearsal.h"
 #include "shell/screen_fit.h"
-#include "shell/show_sound.h"
+#include "shell/show_window.h"
+#include "shell/sound_keeper.h"
 #include "shell/steady_run.h"
 #include "shell/stop_signals.h"
 
@@ -29,7 +30,7 @@ class Rehearsal {
 public:
     Rehearsal(sf::RenderWindow& window, ShowResources& show, const RehearsalOptions& options)
         : window_(window),
-          sound_(open_show_sound(show.sound)),
+          keeper_(show.sound),
           options_(options),
           live_(show_assets(show)),
           still_(show_assets(show)),
@@ -37,8 +38,8 @@ public:
           head_(start_playhead(options.from, options.to, options.loop, options.paused)),
           windowed_size_(options.fullscreen ? sf::Vector2u(rehearsal_width, rehearsal_height) : window.getSize()) {
         live_.play_cq = [this] {  // still_, for a paused frame, starts nothing
-            if (sound_) {
-                sound_->cq.play();
+            if (ShowSound* sound = keeper_.sound()) {
+                sound->cq.play();
             }
         };
         overlay_text_.setFont(show.show_font);
@@ -55,6 +56,9 @@ public:
             if (!window_.isOpen()) {
                 break;
             }
+            if (keeper_.tend()) {
+                place_sounds();  // a new device: the music and the call sound again from the playhead
+            }
             const Move move = advance(head_, playhead_step());
             follow(move);
             if (move == Move::seeked) {
@@ -66,7 +70,6 @@ public:
             draw_frame();
             frame_times_.add(static_cast<float>(frame_timer_.restart().asMicroseconds()) / 1000.0f);
         }
-        sound_.reset();
     }
 
 private:
@@ -134,19 +137,20 @@ private:
     // How far a playing playhead moves on now, in seconds: with the music while the music plays, so that the
     // picture keeps to what is heard, and by the wall clock when there is no music to follow.
     double playhead_step() {
-        const double wall = playhead_clock_.restart().asSeconds();
-        if (head_.paused || !sound_ || sound_->music.state() != PlayState::playing) {
+        const double wall      = playhead_clock_.restart().asSeconds();
+        const ShowSound* sound = keeper_.sound();
+        if (head_.paused || sound == nullptr || sound->music.state() != PlayState::playing) {
             return wall;
         }
         const std::optional<double> music_at =
-            music_follower_.position(sound_->music.offset(), steady_clock_.getElapsedTime().asSeconds());
+            music_follower_.position(sound->music.offset(), steady_clock_.getElapsedTime().asSeconds());
         return music_at ? std::max(0.0, *music_at - head_.time) : 0.0;
     }
 
     // The music has just been placed or resumed: the playhead waits for it to move.
     void music_moved() {
-        if (sound_) {
-            music_follower_.place(sound_->music.offset());
+        if (const ShowSound* sound = keeper_.sound()) {
+            music_follower_.place(sound->music.offset());
         }
     }
 
@@ -160,14 +164,19 @@ private:
         if (move != Move::seeked) {
             return;
         }
+        show_state_ = seek_state(head_.time, lengths_).show;
+        place_sounds();
+        playhead_clock_.restart();
+    }
+
+    // Places both sounds at the playhead.
+    void place_sounds() {
         const SeekState state = seek_state(head_.time, lengths_);
-        show_state_           = state.show;
-        if (sound_) {
-            place_sound(sound_->music, state.music_at);
-            place_sound(sound_->cq, state.cq_offset);
+        if (ShowSound* sound = keeper_.sound()) {
+            place_sound(sound->music, state.music_at);
+            place_sound(sound->cq, state.cq_offset);
         }
         music_moved();
-        playhead_clock_.restart();
     }
 
     // Starts a sound at `offset` seconds, paused if the playhead is, or stops it when it is not sounding then.
@@ -188,9 +197,9 @@ private:
     }
 
     void set_sounds_paused(bool paused) {
-        if (sound_) {
-            set_paused(sound_->music, paused);
-            set_paused(sound_->cq, paused);
+        if (ShowSound* sound = keeper_.sound()) {
+            set_paused(sound->music, paused);
+            set_paused(sound->cq, paused);
         }
         music_moved();
         playhead_clock_.restart();
@@ -239,11 +248,12 @@ private:
 
     OverlayReading reading(float show_time) const {
         OverlayReading reading{head_, std::nullopt, std::nullopt, cues_drawing_at(show_time)};
-        if (sound_ && sound_->music.state() != PlayState::stopped) {
-            reading.music_at = sound_->music.offset();
+        const ShowSound* sound = keeper_.sound();
+        if (sound != nullptr && sound->music.state() != PlayState::stopped) {
+            reading.music_at = sound->music.offset();
         }
-        if (sound_ && sound_->cq.state() != PlayState::stopped) {
-            reading.cq_offset = sound_->cq.offset();
+        if (sound != nullptr && sound->cq.state() != PlayState::stopped) {
+            reading.cq_offset = sound->cq.offset();
         }
         return reading;
     }
@@ -262,7 +272,7 @@ private:
     }
 
     sf::RenderWindow& window_;
-    std::unique_ptr<ShowSound> sound_;  // the music and the radio call on a device of the rehearsal's; none without
+    SoundKeeper keeper_;  // the music and the radio call on a device of the rehearsal's
     RehearsalOptions options_;
     ShowAssets live_;   // starts the radio call, as the live show does
     ShowAssets still_;  // for a paused frame drawn again
@@ -285,6 +295,7 @@ private:
 
 bool open_rehearsal_window(sf::RenderWindow& window, bool fullscreen, sf::Vector2u size) {
     const sf::ContextSettings context(0, 0, 0, 1, 1);  // the show's own settings
+    const SfmlMessagesHeld held;
     if (fullscreen) {
         window.create(sf::VideoMode::getDesktopMode(), rehearsal_title, sf::Style::Fullscreen, context);
     } else {
