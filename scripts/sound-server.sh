@@ -12,6 +12,7 @@
 # the first. Its log is DIR/server.log. The processes are started without LD_PRELOAD: a sanitizer's runtime
 # preloaded for the programs under test is not for the server.
 set -euo pipefail
+unset LD_PRELOAD  # for pactl too, not only the server
 usage="usage: sound-server.sh start|stop|kill|pid DIR [pulseaudio|pipewire]"
 verb=${1:?$usage}
 dir=${2:?$usage}

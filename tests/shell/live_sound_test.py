@@ -74,6 +74,11 @@ def first_sound(recording, level=1e-3):
     return int(loud[0]) if len(loud) else None
 
 
+def last_sound(recording, level=1e-3):
+    loud = np.nonzero(np.abs(recording) > level)[0]
+    return int(loud[-1]) if len(loud) else None
+
+
 def show_process(wrapper):
     """The show's own process under the virtual display's wrapper, found among the wrapper's descendants."""
     children = {}
@@ -127,13 +132,25 @@ class Run:
         subprocess.run(["pactl", "-s", self.address, "set-default-sink", sink], check=True)
 
     def record(self, name, sink="show"):
-        """Starts recording `sink`'s monitor into `name`; returns the file's path."""
+        """Starts recording `sink`'s monitor into `name`; returns the file's path. The recording stays with that
+        sink when the default output changes."""
         path = os.path.join(self.folder, name)
         with open(path, "wb") as out:
             self.recorders.append(subprocess.Popen(
-                ["parec", "-s", self.address, "-d", sink + ".monitor", "--rate", str(rate), "--channels", "2",
-                 "--format", "s16le", "--raw"], stdout=out, stderr=subprocess.DEVNULL))
+                ["parec", "-s", self.address, "-d", sink + ".monitor", "--dont-move", "--latency-msec=20",
+                 "--rate", str(rate), "--channels", "2", "--format", "s16le", "--raw"],
+                stdout=out, stderr=subprocess.DEVNULL))
         return path
+
+    def recording_began(self, path):
+        """The monotonic clock's reading at the first sample of the recording into `path`, from how much it holds
+        once it has begun: a recorder on a busy machine may begin well after it was started."""
+        for _ in range(1000):
+            size = os.path.getsize(path)
+            if size > 0:
+                return time.monotonic() - size / (4 * rate)
+            time.sleep(0.01)
+        raise AssertionError(f"the recording into {path} did not begin within 10 s")
 
     def stop_recording(self):
         for recorder in self.recorders:
@@ -242,10 +259,8 @@ class LiveSound(unittest.TestCase):
                 time.sleep(2)
                 run.start_server()
                 old_path, new_path = run.record("show.raw", "show"), run.record("other.raw", "other")
-                recorded_from = time.monotonic()
             elif event == "switch":
                 run.set_default("other")
-                switched = time.monotonic() - recorded_from
             else:
                 pid = run.server_pid if event == "stall server" else show_process(run.show.pid)
                 os.kill(pid, signal.SIGSTOP)
@@ -254,17 +269,22 @@ class LiveSound(unittest.TestCase):
         self.assertEqual(run.show.wait(timeout=120), 0)
         run.stop_recording()
 
+        # The recordings are compared by what they hold, not by when they began: on a busy machine a recorder
+        # may start a second or more after it was asked to.
         old, new = read_recording(old_path), read_recording(new_path)
         music = decode(MUSIC)
-        heard, likeness = music_position(old, int((switched - 1) * rate), music, 117, search=10)
-        print(f"before the switch the old output played the music at {heard:.2f} s (likeness {likeness:.2f})")
-        self.assertGreater(likeness, 0.5, "the music did not come back after the restart")
-        moved = first_sound(new)
-        self.assertIsNotNone(moved, "nothing was heard on the new default output")
-        print(f"the new output sounded {(moved / rate - switched) * 1000:.0f} ms after the switch")
-        self.assertLess(moved / rate - switched, 2.0)
-        after = old[int((moved / rate + 0.5) * rate):]
-        self.assertLess(np.max(np.abs(after), initial=0), 1e-3, "the old output went on sounding")
+        old_end, new_start = last_sound(old), first_sound(new)
+        self.assertIsNotNone(old_end, "the music did not come back after the restart")
+        self.assertIsNotNone(new_start, "nothing was heard on the new default output")
+        left, left_likeness = music_position(old, old_end, music, 118, search=20)
+        joined, joined_likeness = music_position(new, new_start + int(1.25 * rate), music, 118, search=20)
+        joined -= 1.25
+        print(f"the old output last played the music at {left:.2f} s, the new one first at {joined:.2f} s "
+              f"(likeness {left_likeness:.2f} and {joined_likeness:.2f})")
+        self.assertGreater(left_likeness, 0.5, "the old output did not play the music after the restart")
+        self.assertGreater(joined_likeness, 0.5, "the new output did not play the music")
+        self.assertLess(left - joined, 1.0, "the old output went on sounding after the new one began")
+        self.assertLess(joined - left, 2.0, "the sound stopped for more than 2 s at the switch")
         self.assert_call_on_its_moment(new, music)
 
     def test_sound_comes_back_after_the_server_restarts(self):
@@ -302,7 +322,7 @@ class LiveSound(unittest.TestCase):
         self.assertTrue(run.wait_until(8), "the show ended early")
         run.start_server()
         path = run.record("late.raw")
-        recorded_from = time.monotonic()
+        recorded_from = run.recording_began(path)
         self.assertTrue(run.wait_until(recorded_from - run.started + 6), "the show ended after the server came")
         self.assertTrue(run.stop_show(), "the show did not stop on TERM")
         self.assertEqual(self.said(), b"NO SOUND DEVICE: the show plays without sound\n")

@@ -1,0 +1,34 @@
+// Plays the show's sound as the show does, frame by frame but with no picture, for the seconds given (20 unless
+// told), from the repository root. It is the sound's own code with nothing else around it, small enough to build
+// under ThreadSanitizer in a few seconds: scripts/sanitize.sh runs it while it restarts the sound server and
+// switches its default output, so that every worker of the sound runs against the frame thread.
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "shell/live_sound.h"
+#include "shell/startup.h"
+#include "text/end_credits.h"
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+    keep_sound_libraries_quiet();
+    SoundFiles files;
+    if (!read_radio_call(radio_call_file, files) || !check_music(music_file, files)) {
+        std::cerr << "live_sound_loop: the sound files were not read; run it from the repository root" << std::endl;
+        return 1;
+    }
+    LiveSound sound(files);
+    sound.start();
+    bool cq_played = false;
+    for (float show_time = 0; show_time < seconds; show_time = sound.next_frame_time()) {
+        if (cq_starts_now(cq_played, show_time)) {
+            sound.play_cq();
+            cq_played = true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(1000000 / steady_fps));
+    }
+    return 0;
+}
