@@ -4,9 +4,9 @@
 #   1. the unit tests, with silent sound (the long whole-show, video and asset-rebuild tests, and the timed ones on a real X server
 #      and through a real sound server, are left to the plain build);
 #   2. ignite-capture sheet --every 1 over the whole show;
-#   3. the show itself for 20 s through a real sound server, ended by a close request: started with no server, it
-#      meets one 4 s in, a new default output at 9 s and a server killed and started again at 13 s, so that the
-#      no-device path, the tries for a device, the following of the default and the reopening all run.
+#   3. the show itself through a real sound server, ended by a close request: started with no server, it meets one
+#      once it plays, then a new default output 4 s later and a server killed and started again 4 s after that,
+#      so that the no-device path, the tries for a device, the following of the default and the reopening all run.
 #   4. the sound's own code alone, built with ThreadSanitizer, through a server that restarts.
 # Any sanitizer report fails the run, leaks included. Every process of the run gets keep_libraries_loaded
 # preloaded, so the GL driver stays mapped until the leak check at exit (see tests/support).
@@ -54,21 +54,28 @@ if ! "${screen[@]}" build-asan/tools/capture/ignite-capture sheet --every 1 --ou
     failed=1
 fi
 
-echo "sanitize: the show for 20 s through a real sound server, then a close request"
+echo "sanitize: the show through a real sound server that comes late, switches and restarts"
 # The server is started without the preloaded library (sound-server.sh drops it), which it could not run with.
 cat >"$scratch/live.sh" <<SCRIPT
 server() { scripts/sound-server.sh "\$1" "$scratch/server" pipewire >/dev/null; }
-env -u ALSOFT_DRIVERS PULSE_SERVER="unix:$scratch/server/pulse/native" build-asan/ignite \
-    >"$scratch/live.out" 2>"$scratch/live.err" &
+playing() { PULSE_SERVER="unix:$scratch/server/pulse/native" pactl list short sink-inputs | grep -q . || echo "\$1"; }
+env -u ALSOFT_DRIVERS PULSE_SERVER="unix:$scratch/server/pulse/native" IGNITE_STARTUP_TRACE="$scratch/trace" \
+    build-asan/ignite >"$scratch/live.out" 2>"$scratch/live.err" &
 show=\$!
-sleep 4
+# The server comes once the show plays, without sound.
+for _ in \$(seq 900); do
+    grep -qs first_frame "$scratch/trace" && break
+    sleep 0.1
+done
 server start
-sleep 5
+sleep 4
+playing "the show did not join the server that came later" >>"$scratch/live.out"
 PULSE_SERVER="unix:$scratch/server/pulse/native" pactl set-default-sink other
 sleep 4
 server kill
 server start
-sleep 7
+sleep 5
+playing "the show did not come back to the restarted server" >>"$scratch/live.out"
 build-asan/tests/support/send-close-request "Ignite Vovev by Vortan/QBX" 10
 wait \$show
 status=\$?
@@ -77,8 +84,9 @@ exit \$status
 SCRIPT
 status=0
 "${screen[@]}" bash "$scratch/live.sh" || status=$?
+# Standard output holds nothing, and the error stream the program's one line.
 if ((status != 0)) || [[ -s "$scratch/live.out" ]] || grep -qE "$reports" "$scratch/live.err" ||
-    [[ $(grep -cv "NO SOUND DEVICE" "$scratch/live.err") != 0 ]]; then
+    [[ $(cat "$scratch/live.err") != "NO SOUND DEVICE: the show plays without sound" ]]; then
     echo "the live run ended with status $status"
     head -40 "$scratch/live.out" "$scratch/live.err" || true
     failed=1
@@ -86,29 +94,35 @@ fi
 
 echo "sanitize: the sound's workers under ThreadSanitizer, through a server that restarts"
 # Only the sound's own sources, built here in a few seconds: the rest of the tree has no thread of its own that
-# meets the sound's. The loop starts with no server, meets one 2 s in, a new default output at 6 s, a server
-# killed and started again at 9 s and 13 s, and plays 18 s in all.
+# meets the sound's. The loop starts with no server, meets one 2 s in, a new default output 4 s later and a server
+# killed and started again twice, 3 s apart, and is stopped with TERM 4 s after that.
 sources=(tests/shell/live_sound_loop.cpp src/shell/{live_sound,sound_keeper,show_sound,music_stream,stream_queue}.cpp
-    src/shell/{sound_device,show_clock}.cpp)
+    src/shell/{sound_device,show_clock,stop_signals}.cpp)
 g++ -std=c++17 -O1 -g -fsanitize=thread -Isrc "${sources[@]}" -o "$scratch/live_sound_loop" \
     -lsfml-audio -lsfml-system -lopenal -lasound -pthread
+tsan_address="unix:$scratch/tsan-server/pulse/native"
 tsan_server() { scripts/sound-server.sh "$1" "$scratch/tsan-server" pipewire >/dev/null; }
-env -u ALSOFT_DRIVERS -u LD_PRELOAD PULSE_SERVER="unix:$scratch/tsan-server/pulse/native" \
-    TSAN_OPTIONS="halt_on_error=1" "$scratch/live_sound_loop" 18 >"$scratch/tsan.log" 2>&1 &
+tsan_playing() { PULSE_SERVER=$tsan_address pactl list short sink-inputs | grep -q . || echo "$1" >>"$scratch/tsan.log"; }
+env -u ALSOFT_DRIVERS -u LD_PRELOAD PULSE_SERVER=$tsan_address TSAN_OPTIONS="halt_on_error=1" \
+    "$scratch/live_sound_loop" 120 >"$scratch/tsan.log" 2>&1 &
 loop=$!
 sleep 2
 tsan_server start
 sleep 4
-PULSE_SERVER="unix:$scratch/tsan-server/pulse/native" pactl set-default-sink other
+tsan_playing "the loop did not join the server that came later"
+PULSE_SERVER=$tsan_address pactl set-default-sink other
 for _ in 1 2; do
     sleep 3
     tsan_server kill
     tsan_server start
 done
+sleep 4
+tsan_playing "the loop did not come back to the restarted server"
+kill -TERM $loop
 status=0
 wait $loop || status=$?
 tsan_server stop
-if ((status != 0)) || grep -q "ThreadSanitizer" "$scratch/tsan.log"; then
+if ((status != 0)) || grep -qE "ThreadSanitizer|did not" "$scratch/tsan.log"; then
     echo "the loop ended with status $status"
     head -60 "$scratch/tsan.log"
     failed=1

@@ -94,7 +94,7 @@ start_pipewire() {
     wait_for_answer
     for sink in show other; do
         PULSE_SERVER=unix:$socket pactl load-module module-null-sink sink_name=$sink rate=$rate channels=2 \
-            "sink_properties=device.description=$sink" >/dev/null
+            "sink_properties=device.description=$sink session.suspend-timeout-seconds=0" >/dev/null
     done
     # WirePlumber names the default a moment after the sinks appear; it is set here only once they are there.
     for _ in $(seq 100); do

@@ -132,15 +132,29 @@ class Run:
         subprocess.run(["pactl", "-s", self.address, "set-default-sink", sink], check=True)
 
     def record(self, name, sink="show"):
-        """Starts recording `sink`'s monitor into `name`; returns the file's path. The recording stays with that
-        sink when the default output changes."""
+        """Starts recording `sink`'s monitor into `name`; returns the file's path. The recording is then moved to
+        that monitor by name, which pins it there: PipeWire would otherwise move a recording of the default
+        output's monitor to the new default's when the default changes."""
         path = os.path.join(self.folder, name)
+        before = self.recordings()
         with open(path, "wb") as out:
             self.recorders.append(subprocess.Popen(
-                ["parec", "-s", self.address, "-d", sink + ".monitor", "--dont-move", "--latency-msec=20",
-                 "--rate", str(rate), "--channels", "2", "--format", "s16le", "--raw"],
-                stdout=out, stderr=subprocess.DEVNULL))
-        return path
+                ["parec", "-s", self.address, "-d", sink + ".monitor", "--latency-msec=20", "--rate", str(rate),
+                 "--channels", "2", "--format", "s16le", "--raw"], stdout=out, stderr=subprocess.DEVNULL))
+        for _ in range(1000):
+            new = self.recordings() - before
+            if new:
+                subprocess.run(["pactl", "-s", self.address, "move-source-output", new.pop(), sink + ".monitor"],
+                               check=True)
+                return path
+            time.sleep(0.01)
+        raise AssertionError(f"the recording of {sink}.monitor did not start within 10 s")
+
+    def recordings(self):
+        """The server's recording streams, by index."""
+        listed = subprocess.run(["pactl", "-s", self.address, "list", "short", "source-outputs"], check=True,
+                                stdout=subprocess.PIPE, text=True).stdout
+        return {line.split()[0] for line in listed.splitlines() if line.strip()}
 
     def recording_began(self, path):
         """The monotonic clock's reading at the first sample of the recording into `path`, from how much it holds
