@@ -110,15 +110,20 @@ print(f"soak: threads {threads[0]} first, {threads[-1]} at the end, {min(threads
 print(f"soak: open files {files[0]} first, {files[-1]} at the end, {min(files)} to {max(files)}")
 raw = np.fromfile(f"{work}/end.raw", dtype="<i2")
 heard = raw[:len(raw) // 2 * 2].reshape(-1, 2).astype(np.float64).mean(axis=1) / 32768
-piece = heard[-int(1.25 * rate):]
+# The window ends a second before the recording does: the recorder's last piece, cut short when it is stopped,
+# is not the music as it was played. The playhead is taken at that end.
+piece = heard[-int(2.25 * rate):-rate]
 music = np.frombuffer(subprocess.run(["sox", music_path, "-t", "raw", "-r", str(rate), "-c", "1", "-b", "16",
                                       "-e", "signed", "-"], check=True, stdout=subprocess.PIPE).stdout,
                       dtype="<i2").astype(np.float64) / 32768
-size = 1 << int(np.ceil(np.log2(len(music) + len(piece))))
-scores = np.fft.irfft(np.fft.rfft(music, size) * np.conj(np.fft.rfft(piece, size)), size)[:len(music) - len(piece)]
+# Looked for within 10 s of the playhead: over the whole music, the plain correlation favours its loudest parts.
+low = max(0, int((playhead - 11) * rate))
+near = music[low:int((playhead + 9) * rate)]
+size = 1 << int(np.ceil(np.log2(len(near) + len(piece))))
+scores = np.fft.irfft(np.fft.rfft(near, size) * np.conj(np.fft.rfft(piece, size)), size)[:len(near) - len(piece)]
 at = int(np.argmax(scores))
-likeness = scores[at] / (np.linalg.norm(music[at:at + len(piece)]) * np.linalg.norm(piece) + 1e-12)
-position = (at + len(piece)) / rate
+likeness = scores[at] / (np.linalg.norm(near[at:at + len(piece)]) * np.linalg.norm(piece) + 1e-12)
+position = (low + at + len(piece)) / rate + 1.0
 print(f"soak: at the end the music was heard at {position:.3f} s, the playhead at {playhead:.3f} s "
       f"({(position - playhead) * 1000:+.0f} ms), likeness {likeness:.2f}")
 sys.exit(0 if likeness > 0.5 and abs(position - playhead) < 0.25 else 1)
