@@ -1,7 +1,8 @@
 // Plays the show's sound as the show does, frame by frame but with no picture, for the seconds given (20 unless
-// told) or until INT, TERM or HUP, from the repository root. It is the sound's own code with nothing else around it, small enough to build
-// under ThreadSanitizer in a few seconds: scripts/sanitize.sh runs it while it restarts the sound server and
-// switches its default output, so that every worker of the sound runs against the frame thread.
+// told) or until INT, TERM or HUP, from the repository root. It is the sound's own code with nothing else around
+// it, small enough to build under ThreadSanitizer in a few seconds: scripts/sanitize.sh runs it while it restarts
+// the sound server and switches its default output, so that every worker of the sound runs against the frame
+// thread.
 
 #include <chrono>
 #include <cstdlib>

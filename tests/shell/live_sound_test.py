@@ -52,12 +52,15 @@ def correlate(haystack, needle):
 
 
 def find(haystack, needle):
-    """Where `needle` starts in `haystack`, and how alike they are there (1 for the same samples)."""
+    """Where `needle` starts in `haystack`, and how alike they are there (1 for the same samples). Each start is
+    judged by the correlation over the two windows' own loudness, so that a loud stretch of `haystack` does not win
+    over the one that matches; stretches near silence are not judged."""
     scores = correlate(haystack, needle)
-    at = int(np.argmax(scores))
-    part = haystack[at:at + len(needle)]
-    likeness = scores[at] / (np.linalg.norm(part) * np.linalg.norm(needle) + 1e-12)
-    return at, likeness
+    energy = np.concatenate(([0.0], np.cumsum(haystack ** 2)))
+    loudness = np.sqrt(np.maximum(energy[len(needle):] - energy[:-len(needle)], 0))[:len(scores)]
+    likeness = np.where(loudness > 0.01 * loudness.max(), scores / (loudness * np.linalg.norm(needle) + 1e-12), 0)
+    at = int(np.argmax(likeness))
+    return at, likeness[at]
 
 
 def music_position(recording, at, music, near, window=1.25, search=6.0):
