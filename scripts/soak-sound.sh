@@ -28,7 +28,10 @@ cd "$root"
 scripts/virtual-display.sh "$build/tools/rehearse/ignite-rehearse" --loop --report >"$work/player.out" \
     2>"$work/player.err" &
 wrapper=$!
+player=
 cleanup() {
+    # The player first: the virtual display's wrapper does not pass its TERM on.
+    [[ -n $player ]] && kill "$player" 2>/dev/null || true
     kill "$wrapper" 2>/dev/null || true
     wait "$wrapper" 2>/dev/null || true
     server stop || true
@@ -48,7 +51,6 @@ find_player() {
     done
     return 1
 }
-player=
 for _ in $(seq 300); do
     player=$(find_player) && break
     sleep 0.1
