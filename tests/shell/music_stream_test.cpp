@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <SFML/Audio/OutputSoundFile.hpp>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,12 +19,18 @@
 #include <thread>
 #include <vector>
 
+#include <SFML/Audio/OutputSoundFile.hpp>
+
 namespace {
 
 constexpr unsigned rate       = 44100;  // Hz, the file's and the device's
 constexpr double ramp_seconds = 1.5;    // the file's length: six of the stream's buffers
 constexpr int ramp_period     = 65536;  // frames: a step of one unit each, once up the whole range
 constexpr double sample_unit  = 1.0 / 32768;
+// OpenAL Soft from 1.21 on fades a voice in or out over 64 frames where it starts or stops in the middle of a
+// sound (a seek, a stop, a source that runs out mid-mix), so as not to click; older releases cut it. The checks
+// allow a fade of up to twice that length, and nothing longer.
+constexpr std::size_t declick_frames = 128;
 
 // The file's sample at `frame`, the same on both channels.
 std::int16_t ramp(std::uint64_t frame) {
@@ -102,6 +108,15 @@ std::size_t first_sound(const std::vector<float>& left) {
     return at;
 }
 
+// Where the silence that lasts to the end of the recording begins.
+std::size_t silent_from(const std::vector<float>& left) {
+    std::size_t at = left.size();
+    while (at > 0 && std::fabs(left[at - 1]) < 0.5 * sample_unit) {
+        --at;
+    }
+    return at;
+}
+
 // How many frames of the recording from `at` on follow the ramp from `frame` on, at the gain the mixer gives it
 // (measured at the first of them).
 std::size_t frames_on_the_ramp(const std::vector<float>& left, std::size_t at, std::uint64_t frame) {
@@ -140,9 +155,8 @@ TEST_F(MusicStreamTest, PlaysTheWholeFileInRealTimeAndStopsAtItsEnd) {
     const std::size_t start       = first_sound(left);
     ASSERT_LT(start, left.size()) << "nothing was recorded";
     const auto frames = static_cast<std::size_t>(ramp_seconds * rate);
-    EXPECT_EQ(frames_on_the_ramp(left, start, 0), frames);
-    EXPECT_EQ(first_sound({left.begin() + static_cast<long>(start + frames), left.end()}), left.size() - start - frames)
-        << "sound after the end of the music";
+    EXPECT_GE(frames_on_the_ramp(left, start, 0), frames);
+    EXPECT_LE(silent_from(left), start + frames + declick_frames) << "sound after the end of the music";
 }
 
 TEST_F(MusicStreamTest, SeeksReadTheirPlaceAtOnceAndPlayOnFromIt) {
@@ -150,34 +164,47 @@ TEST_F(MusicStreamTest, SeeksReadTheirPlaceAtOnceAndPlayOnFromIt) {
     music.play();
     wait_seconds(0.3);
     music.seek(1.0);
-    EXPECT_NEAR(music.offset(), 1.0, 1e-4);
+    // At once: at most the mixer's first period from the new place may have been mixed by the time it is read.
+    EXPECT_GE(music.offset(), 1.0 - 1e-4);
+    EXPECT_LT(music.offset(), 1.05);
     EXPECT_EQ(music.state(), PlayState::playing);
     wait_seconds(0.2);
     EXPECT_GT(music.offset(), 1.1);
     EXPECT_LT(music.offset(), 1.25);
 
-    music.seek(10.0);  // past the end
-    EXPECT_NEAR(music.offset(), ramp_seconds, 1e-4);
+    // Past the end: the stream stands at the end until its reader finds nothing there, which may already have
+    // happened, and then it has stopped and stands at its start.
+    music.seek(10.0);
+    const double past_end = music.offset();
+    EXPECT_TRUE(std::fabs(past_end - ramp_seconds) < 1e-4 || past_end == 0) << past_end;
     wait_seconds(0.1);
     EXPECT_EQ(music.state(), PlayState::stopped);
+    EXPECT_EQ(music.offset(), 0);
 
-    // The sound after the seek to 1 s is the ramp from 1 s on, for the 0.2 s it played less the time its first
-    // buffer took to decode (long on a busy machine), and nothing after the seek past the end.
+    // The sound after the seek to 1 s is the ramp from 1 s on, faded in where the mixer declicks, for the 0.2 s it
+    // played less the time its first buffer took to decode (long on a busy machine), and nothing after the seek
+    // past the end but a fade out.
     const std::vector<float> left = recording();
     const std::size_t start       = first_sound(left);
     ASSERT_LT(start, left.size());
+    const double gain     = left[start] / (ramp(0) * sample_unit);
     const auto seek_frame = static_cast<std::uint64_t>(rate);
-    std::size_t resumed   = start + 1;
-    while (resumed < left.size() && frames_on_the_ramp(left, resumed, seek_frame) < 64) {
-        ++resumed;
+    // The first place from which the recording follows the ramp from 1 s, or from a frame of its fade in.
+    std::size_t resumed    = start + 1;
+    std::uint64_t faded_in = 0;
+    for (; resumed < left.size(); ++resumed) {
+        faded_in = static_cast<std::uint64_t>(std::lround(left[resumed] / (gain * sample_unit)) - ramp(seek_frame));
+        if (faded_in <= declick_frames && frames_on_the_ramp(left, resumed, seek_frame + faded_in) >= 64) {
+            break;
+        }
     }
     ASSERT_LT(resumed, left.size()) << "the ramp from 1 s was not heard";
-    EXPECT_GT((resumed - start) / double(rate), 0.2) << "the seek was heard early";
-    EXPECT_LT((resumed - start) / double(rate), 0.5) << "the seek was heard late";
-    const std::size_t heard = frames_on_the_ramp(left, resumed, seek_frame);
+    const std::size_t seek_heard = resumed - faded_in;
+    EXPECT_GT((seek_heard - start) / double(rate), 0.2) << "the seek was heard early";
+    EXPECT_LT((seek_heard - start) / double(rate), 0.5) << "the seek was heard late";
+    const std::size_t heard = frames_on_the_ramp(left, resumed, seek_frame + faded_in);
     EXPECT_GT(heard, rate / 20);
-    const std::size_t after = resumed + heard;
-    EXPECT_EQ(first_sound({left.begin() + static_cast<long>(after), left.end()}), left.size() - after)
+    EXPECT_LE(silent_from(left), resumed + heard + declick_frames)
         << "sound out of place after the seek, or after the seek past the end";
 }
 
