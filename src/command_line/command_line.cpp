@@ -74,7 +74,7 @@ public:
         std::string out = CLI::Formatter::make_subcommands(app, CLI::AppFormatMode::Normal);
         if (mode == CLI::AppFormatMode::All) {
             for (const CLI::App* sub : app->get_subcommands({})) {
-                out += "\n" + make_expanded(sub);
+                out += "\n" + manual_block(sub);
             }
         }
         return out;
@@ -90,7 +90,10 @@ public:
                (option->get_required() ? " REQUIRED" : "");
     }
 
-    std::string make_expanded(const CLI::App* sub) const override {
+private:
+    // A block of our own rather than an override of CLI11's make_expanded, whose arguments differ between the
+    // CLI11 versions the build meets.
+    std::string manual_block(const CLI::App* sub) const {
         std::string out = make_usage(sub, sub->get_parent()->get_name() + " " + sub->get_name());
         out             = out.substr(out.find(' ') + 1);  // the command line without "Usage: "
         out.insert(out.size() - 1, ":");
