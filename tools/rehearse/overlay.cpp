@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/sfml_compat.h"
+
 namespace {
 
 constexpr float margin          = 10;  // px, from the window's corner to the box, and inside the box
@@ -36,27 +38,31 @@ std::string seconds_text(double seconds) {
 void draw_line(sf::RenderTarget& target, sf::Text& text, const std::string& line, float y, sf::Color colour) {
     text.setString(line);
     text.setFillColor(colour);
-    text.setPosition(2 * margin, y);
+    text.setPosition({2 * margin, y});
     target.draw(text);
 }
 
 void draw_graph(sf::RenderTarget& target, const FrameTimes& times, float top) {
     const float left   = 2 * margin;
     const float bottom = top + graph_height;
-    sf::VertexArray bars(sf::Quads);
+    // Each bar is two triangles that share its diagonal: together they cover the pixels its quad covered.
+    sf::VertexArray bars(sf::PrimitiveType::Triangles);
     for (int i = 0; i < times.count(); ++i) {
         const float ms         = times.at(i);
         const float height     = std::min(ms, graph_ceiling_ms) / graph_ceiling_ms * graph_height;
         const float x          = left + static_cast<float>(frame_times_kept - times.count() + i) * bar_width;
         const sf::Color colour = ms <= budget_ms ? on_time : late;
-        bars.append(sf::Vertex({x, bottom - height}, colour));
-        bars.append(sf::Vertex({x + bar_width, bottom - height}, colour));
-        bars.append(sf::Vertex({x + bar_width, bottom}, colour));
-        bars.append(sf::Vertex({x, bottom}, colour));
+        const sf::Vertex top_left{{x, bottom - height}, colour};
+        const sf::Vertex top_right{{x + bar_width, bottom - height}, colour};
+        const sf::Vertex bottom_right{{x + bar_width, bottom}, colour};
+        const sf::Vertex bottom_left{{x, bottom}, colour};
+        for (const sf::Vertex& corner : {top_left, top_right, bottom_right, top_left, bottom_right, bottom_left}) {
+            bars.append(corner);
+        }
     }
     target.draw(bars);
     sf::RectangleShape line({graph_width, 2});
-    line.setPosition(left, bottom - budget_ms / graph_ceiling_ms * graph_height);
+    line.setPosition({left, bottom - budget_ms / graph_ceiling_ms * graph_height});
     line.setFillColor(budget_line);
     target.draw(line);
 }
@@ -116,13 +122,13 @@ void draw_overlay(sf::RenderTarget& target, sf::Text& text, const OverlayReading
     for (const std::vector<std::string>& lines : {status, cues}) {
         for (const std::string& line : lines) {
             text.setString(line);
-            widest = std::max(widest, text.getLocalBounds().width);
+            widest = std::max(widest, rect_size(text.getLocalBounds()).x);
         }
     }
     const float graph_top = 2 * margin + static_cast<float>(status.size()) * line_height + margin / 2;
     const float cues_top  = graph_top + graph_height + margin;
     sf::RectangleShape box({widest + 2 * margin, cues_top + static_cast<float>(cues.size()) * line_height});
-    box.setPosition(margin, margin);
+    box.setPosition({margin, margin});
     box.setFillColor(box_colour);
     target.draw(box);
 
