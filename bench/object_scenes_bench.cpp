@@ -20,8 +20,10 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "engine3d/model_reader.h"
 #include "engine3d/model_store.h"
 #include "shell/show.h"
@@ -99,7 +101,9 @@ struct BenchShow {
         assets               = std::make_unique<ShowAssets>(show_assets(resources));
         assets->play_cq      = [] {};
         assets->picture_copy = PictureCopy::allowed;  // as the capture draws into its render texture
-        target.create(1920, 1080);
+        if (!resize(target, {1920, 1080})) {
+            throw std::runtime_error("cannot create a 1920x1080 render texture");
+        }
         finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     }
 
@@ -132,7 +136,7 @@ void frame_at_70(benchmark::State& state, bool with_objects) {
             }
         }
         show.target.display();
-        show.target.setActive(true);
+        static_cast<void>(show.target.setActive(true));
         show.finish();
         cpu_ms.push_back(process_cpu_ms() - cpu_start);
         frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

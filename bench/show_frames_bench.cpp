@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "common/sfml_compat.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/renderer_threads.h"
 #include "shell/renderer_warm_up.h"
@@ -153,7 +154,7 @@ std::string drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, 
     std::unique_ptr<LoadedShow> show = load();
     show->assets->picture_copy       = copy;
     const auto finish                = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
-    target.setActive(true);
+    static_cast<void>(target.setActive(true));
     const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
     std::string renderer  = reinterpret_cast<const char*>(get_string(gl_renderer));
     std::printf("Renderer: %s.\n\n", renderer.c_str());
@@ -166,20 +167,20 @@ std::string drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, 
         const double all_from   = process_cpu_ms();
         const double frame_from = wall_ms();
         target.clear(sf::Color::Black);
-        target.setActive(true);
+        static_cast<void>(target.setActive(true));
         finish();
         double mark               = wall_ms();
         cost.wall[clear_and_show] = mark - frame_from;
         for (int b = 0; b < block_count; ++b) {
             timeline_blocks[b].run(target, *show->assets, state, show_time);
-            target.setActive(true);
+            static_cast<void>(target.setActive(true));
             finish();
             const double now = wall_ms();
             cost.wall[b]     = now - mark;
             mark             = now;
         }
         present();
-        target.setActive(true);
+        static_cast<void>(target.setActive(true));
         finish();
         const double end = wall_ms();
         cost.wall[clear_and_show] += end - mark;
@@ -413,12 +414,13 @@ int main(int argc, char** argv) {
     std::string renderer;
     if (in_window) {
         // A borderless window of the show's size, shown as the live show shows its frames.
-        sf::RenderWindow window(sf::VideoMode(1920, 1080), "show_frames_bench", sf::Style::None);
+        sf::RenderWindow window;
+        open_window(window, video_mode({1920, 1080}), "show_frames_bench", WindowStyle::bare, sf::ContextSettings());
         window.setVerticalSyncEnabled(false);
         renderer = drawn_pass(costs, window, PictureCopy::never, [&] { window.display(); });
     } else {
         sf::RenderTexture texture;
-        if (!texture.create(1920, 1080)) {
+        if (!resize(texture, {1920, 1080})) {
             std::cerr << "show_frames_bench: cannot create a 1920x1080 render texture" << std::endl;
             return 1;
         }

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
+#include "common/sfml_compat.h"
 #include "effects/bar_layout.h"
 
 namespace {
@@ -14,7 +15,7 @@ void draw_sweep_bars(sf::RenderTarget& target, int spin_angle) {
     sf::RectangleShape bar(sf::Vector2f(sweep_bar_width, sweep_bar_height));
     for (const SweepBarRow& row : sweep_bar_rows) {
         const SweepBarPlace place = sweep_bar_place(row, spin_angle);
-        bar.setPosition(static_cast<float>(place.x), static_cast<float>(place.y));
+        bar.setPosition({static_cast<float>(place.x), static_cast<float>(place.y)});
         bar.setFillColor(sf::Color(255, 255, 255, row.alpha));
         target.draw(bar, sf::RenderStates::Default);
     }
@@ -23,10 +24,10 @@ void draw_sweep_bars(sf::RenderTarget& target, int spin_angle) {
 void draw_cross_bars(sf::RenderTarget& target, int spin_angle) {
     sf::RectangleShape bar(sf::Vector2f(cross_bar_length, cross_bar_thick));
     for (const float turn : cross_bar_turns(spin_angle)) {
-        bar.setPosition(cross_bar_x, cross_bar_y);
-        bar.setOrigin(cross_bar_length / 2, cross_bar_thick / 2);
+        bar.setPosition({cross_bar_x, cross_bar_y});
+        bar.setOrigin({cross_bar_length / 2, cross_bar_thick / 2});
         bar.setFillColor(cross_bar_colour);
-        bar.rotate(turn);  // adds to the turn of the bar before
+        rotate_degrees(bar, turn);  // adds to the turn of the bar before
         target.draw(bar, sf::RenderStates::Default);
     }
 }

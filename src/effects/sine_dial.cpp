@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/sfml_compat.h"
 #include "effects/dial_layout.h"
 
 namespace {
@@ -16,17 +17,17 @@ void write_dial_labels(sf::Text& label_text, const DialRingCopy& copy) {
     const float y = static_cast<float>(copy.y);
     char line[64];
     label_text.setFillColor(sf::Color::White);
-    label_text.setPosition(x, y);
+    label_text.setPosition({x, y});
     std::snprintf(line, sizeof line, "X: %d", copy.x);
     label_text.setString(line);
-    label_text.setPosition(x, y + label_line_height);
+    label_text.setPosition({x, y + label_line_height});
     std::snprintf(line, sizeof line, "Y: %d", copy.y);
     label_text.setString(line);
-    label_text.setPosition(x, y + 2 * label_line_height);
+    label_text.setPosition({x, y + 2 * label_line_height});
     label_text.setFillColor(sf::Color::Red);
     std::snprintf(line, sizeof line, "SIN (x): %f", static_cast<double>(copy.sine));
     label_text.setString(line);
-    label_text.setPosition(x, y + 3 * label_line_height);
+    label_text.setPosition({x, y + 3 * label_line_height});
     label_text.setFillColor(sf::Color::Blue);
     std::snprintf(line, sizeof line, "COS (y): %f", static_cast<double>(copy.cosine));
     label_text.setString(line);
@@ -37,23 +38,23 @@ void write_dial_labels(sf::Text& label_text, const DialRingCopy& copy) {
 void draw_sine_dial(sf::RenderTarget& target, sf::Sprite& sprite, const sf::Texture& texture, sf::Text& label_text,
                     int width, int height, int angle, int radius_x, int radius_y, int count, float pi) {
     const DialSettings settings{width, height, radius_x, radius_y};
-    sprite.setOrigin(dial_origin_x, dial_origin_y);
-    sprite.setTexture(texture, false);
+    sprite.setOrigin({dial_origin_x, dial_origin_y});
+    sprite.setTexture(texture, true);  // the whole picture: the sprite may have been bound to it before it loaded
 
     const DialPoint centre = dial_centre(settings);
     const float scale      = dial_scale(width);
-    sprite.setPosition(static_cast<float>(centre.x), static_cast<float>(centre.y));
-    sprite.setScale(scale, scale);
-    sprite.setRotation(static_cast<float>(angle));
+    sprite.setPosition({static_cast<float>(centre.x), static_cast<float>(centre.y)});
+    sprite.setScale({scale, scale});
+    set_rotation_degrees(sprite, static_cast<float>(angle));
     target.draw(sprite, sf::RenderStates::Default);
 
     const DialPoint half_way = dial_half_way(settings, angle, pi);
-    sprite.setPosition(static_cast<float>(half_way.x), static_cast<float>(half_way.y));
-    sprite.setScale(scale, scale);
+    sprite.setPosition({static_cast<float>(half_way.x), static_cast<float>(half_way.y)});
+    sprite.setScale({scale, scale});
     target.draw(sprite, sf::RenderStates::Default);
 
     for_each_ring_copy(settings, angle, count, pi, [&](const DialRingCopy& copy) {
-        sprite.setPosition(static_cast<float>(copy.x), static_cast<float>(copy.y));
+        sprite.setPosition({static_cast<float>(copy.x), static_cast<float>(copy.y)});
         target.draw(sprite, sf::RenderStates::Default);
         write_dial_labels(label_text, copy);
     });

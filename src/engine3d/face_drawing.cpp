@@ -52,13 +52,13 @@ public:
         const sf::Color fill      = to_sfml(colour);
         for (std::size_t j = 0; j < corners_.size(); ++j) {
             const ScreenPoint& next = corners_[(j + 1) % corners_.size()];
-            triangles_.emplace_back(centre, fill);
-            triangles_.emplace_back(to_sfml(corners_[j]), fill);
-            triangles_.emplace_back(to_sfml(next), fill);
+            triangles_.push_back(sf::Vertex{centre, fill});
+            triangles_.push_back(sf::Vertex{to_sfml(corners_[j]), fill});
+            triangles_.push_back(sf::Vertex{to_sfml(next), fill});
         }
     }
 
-    void flush(sf::RenderTarget& target) { draw_run(target, triangles_, sf::Triangles); }
+    void flush(sf::RenderTarget& target) { draw_run(target, triangles_, sf::PrimitiveType::Triangles); }
 
 private:
     // Kept from frame to frame only so that their room is reused; they hold nothing between draws.
@@ -80,14 +80,14 @@ public:
             flush(target);
         }
         for (int v = 0; v < face.vertex_count; ++v) {
-            segments_.emplace_back(to_sfml(screen_position(projected_points, line_strip_index(face, v))),
-                                   sf::Color::Red);
-            segments_.emplace_back(to_sfml(screen_position(projected_points, line_strip_index(face, v + 1))),
-                                   sf::Color::Red);
+            segments_.push_back(
+                sf::Vertex{to_sfml(screen_position(projected_points, line_strip_index(face, v))), sf::Color::Red});
+            segments_.push_back(
+                sf::Vertex{to_sfml(screen_position(projected_points, line_strip_index(face, v + 1))), sf::Color::Red});
         }
     }
 
-    void flush(sf::RenderTarget& target) { draw_run(target, segments_, sf::Lines); }
+    void flush(sf::RenderTarget& target) { draw_run(target, segments_, sf::PrimitiveType::Lines); }
 
 private:
     static std::vector<sf::Vertex> segments_;  // kept only so that their room is reused
@@ -100,7 +100,7 @@ std::vector<sf::Vertex> OutlineRun::segments_;
 sf::CircleShape& bob_circle() {
     static sf::CircleShape circle = [] {
         sf::CircleShape made(bob_radius, bob_edges);
-        made.setOrigin(bob_radius, bob_radius);
+        made.setOrigin({bob_radius, bob_radius});
         return made;
     }();
     return circle;
@@ -127,7 +127,7 @@ void draw_bob(sf::RenderTarget& target, const BobSprites& bob_sprites, BobKind k
         position                = to_sfml(whole);
     }
     sprite->setPosition(position);
-    sprite->setScale(factor * scale, factor * scale);
+    sprite->setScale({factor * scale, factor * scale});
     sprite->setColor(to_sfml(colour));
     target.draw(*sprite, sf::RenderStates::Default);
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "common/sfml_compat.h"
 #include "shell/renderer_warm_up.h"
 #include "shell/screen_fit.h"
 #include "shell/startup.h"
@@ -17,7 +18,7 @@ void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, 
 }
 
 bool make_capture_target(sf::RenderTexture& target, ShowResources& show, CaptureSize size, const char* program) {
-    if (!target.create(size.width, size.height)) {
+    if (!resize(target, {size.width, size.height})) {
         std::cerr << program << ": cannot create a " << size.width << "x" << size.height << " render texture"
                   << std::endl;
         return false;

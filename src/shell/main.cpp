@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <memory>
 
+#include "common/sfml_compat.h"
 #include "shell/frame_loop.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/live_sound.h"
@@ -23,8 +24,10 @@ namespace {
 // The show's window: full screen, in the mode show_video_mode picks, paced to the steady run's frame rate.
 std::unique_ptr<sf::RenderWindow> open_show_window() {
     XErrorCatcher x_errors;  // a refused request while the window is made
-    auto window = std::make_unique<sf::RenderWindow>(show_video_mode(), "Ignite Vovev by Vortan/QBX",
-                                                     sf::Style::Fullscreen, sf::ContextSettings(0, 0, 0, 1, 1));
+    auto window = std::make_unique<sf::RenderWindow>();
+    // SFML's default settings are the show's: no depth, stencil or antialiasing, and OpenGL 1.1.
+    open_window(*window, show_video_mode(), "Ignite Vovev by Vortan/QBX", WindowStyle::full_screen,
+                sf::ContextSettings());
     set_window_icon(*window);
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);

@@ -5,7 +5,10 @@
 #include <SFML/Graphics/View.hpp>
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 
+#include "common/sfml_compat.h"
 #include "effects/bar_layout.h"
 #include "effects/dial_layout.h"
 #include "engine3d/object_scenes.h"
@@ -42,11 +45,12 @@ void draw_every_picture(sf::RenderTarget& target, PictureCatalogue& pictures) {
     for (int row = 0; row < picture_count; ++row) {
         const PictureSource source = picture_source(pictures, row);
         const sf::Vector2u size    = source.texture->getSize();
-        sf::Sprite corner(*source.texture, sf::IntRect(0, 0, std::min<int>(corner_texels, static_cast<int>(size.x)),
-                                                       std::min<int>(corner_texels, static_cast<int>(size.y))));
+        sf::Sprite corner(*source.texture,
+                          sf::IntRect({0, 0}, {std::min<int>(corner_texels, static_cast<int>(size.x)),
+                                               std::min<int>(corner_texels, static_cast<int>(size.y))}));
         for (const float scale : {1.0f, 0.5f}) {
-            for (const sf::Uint8 alpha : {sf::Uint8{128}, sf::Uint8{255}}) {
-                corner.setScale(scale, scale);
+            for (const std::uint8_t alpha : {std::uint8_t{128}, std::uint8_t{255}}) {
+                corner.setScale({scale, scale});
                 corner.setColor(sf::Color(255, 255, 255, alpha));
                 draw_picture(target, corner, source, PictureCopy::never);
             }
@@ -74,9 +78,11 @@ std::vector<WarmUpMoment> warm_up_moments() {
 void warm_up_renderer(sf::RenderTarget& target, const ShowAssets& show) {
     // What the blocks set on the show's long-lived objects, kept to be put back.
     const BobSprites bobs = bob_sprites(show.pictures);
-    std::array<sf::Sprite, bob_picture_count + 1> kept_bobs;
+    std::array<std::optional<sf::Sprite>, bob_picture_count + 1> kept_bobs;
     for (std::size_t i = 0; i < bobs.size(); ++i) {
-        kept_bobs[i] = bobs[i] != nullptr ? *bobs[i] : sf::Sprite();
+        if (bobs[i] != nullptr) {
+            kept_bobs[i] = *bobs[i];
+        }
     }
     const sf::Sprite kept_spectrum = show.pictures.sprite_spectrum;
     const sf::Text kept_dial_text  = show.dial_text;
@@ -89,7 +95,7 @@ void warm_up_renderer(sf::RenderTarget& target, const ShowAssets& show) {
     // drawn with the glyphs of the show's own sizes, rendered at loading, so that no glyph is added to the font.
     sf::View corner               = kept_view;
     const sf::FloatRect& viewport = kept_view.getViewport();
-    corner.setViewport({viewport.left, viewport.top, viewport.width / 8, viewport.height / 8});
+    corner.setViewport({rect_position(viewport), rect_size(viewport) / 8.0f});
     target.setView(corner);
     ShowAssets quiet   = show;
     quiet.play_cq      = [] {};
@@ -114,7 +120,7 @@ void warm_up_renderer(sf::RenderTarget& target, const ShowAssets& show) {
     target.clear(sf::Color::Black);
     for (std::size_t i = 0; i < bobs.size(); ++i) {
         if (bobs[i] != nullptr) {
-            *bobs[i] = kept_bobs[i];
+            *bobs[i] = *kept_bobs[i];
         }
     }
     show.pictures.sprite_spectrum = kept_spectrum;

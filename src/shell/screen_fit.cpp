@@ -28,7 +28,7 @@ void fit_show_to(sf::RenderTarget& target) {
         return;
     }
     const ShowViewport fit = letterbox_viewport(size.x, size.y);
-    sf::View view(sf::FloatRect(0, 0, show_width, show_height));
-    view.setViewport(sf::FloatRect(fit.left, fit.top, fit.width, fit.height));
+    sf::View view(sf::FloatRect({0, 0}, {show_width, show_height}));
+    view.setViewport(sf::FloatRect({fit.left, fit.top}, {fit.width, fit.height}));
     target.setView(view);
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/sfml_compat.h"
 #include "engine3d/model_store.h"
 #include "shell/startup_trace.h"
 #include "shell/store_memory_limit.h"
@@ -34,7 +35,7 @@ StartupResult load_show(ShowResources& show) {
     show.models = std::move(made.store);
     mark_startup_step("store");
 
-    if (!show.show_font.loadFromFile(font_file)) {
+    if (!open_font(show.show_font, font_file)) {
         return StartupResult{StartupOutcome::asset_missing, {"FONT NOT LOADED", font_pause_ms}, {}};
     }
     show.dial_text.setFont(show.show_font);

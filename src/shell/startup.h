@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/load_failure.h"
+#include "common/sfml_compat.h"
 #include "engine3d/model_store.h"
 #include "shell/show.h"
 #include "shell/show_sound.h"
@@ -27,10 +28,10 @@ struct ShowResources {
     SoundFiles sound;  // read without a sound device: only a program that plays sound opens one
     std::unique_ptr<ModelStore> models;
     sf::Font show_font;
-    sf::Text dial_text;
+    sf::Text dial_text = make_text(show_font);
     PictureCatalogue pictures;
     CrossFadeShader cross_fade;  // compiled with the pictures; not ready where the renderer has no shaders
-    sf::Text caption_text;
+    sf::Text caption_text    = make_text(show_font);
     GlyphSizing glyph_sizing = GlyphSizing::show;   // set by whoever draws the show at another size than its own
     PictureCopy picture_copy = PictureCopy::never;  // set by whoever draws the show into an offscreen target
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <tuple>
 
+#include "common/sfml_compat.h"
 #include "sprites/cross_fade_plan.h"
 #include "sprites/picture_drawing.h"
 
@@ -50,18 +51,19 @@ void main() {
 FadePicture fade_picture(const sf::Sprite& sprite, const PictureSource& source) {
     const sf::Vector2f scale  = sprite.getScale();
     const sf::Vector2f origin = sprite.getOrigin();
-    const sf::IntRect rect    = sprite.getTextureRect();
+    const sf::Vector2i corner = rect_position(sprite.getTextureRect());
+    const sf::Vector2i extent = rect_size(sprite.getTextureRect());
     const sf::Color colour    = sprite.getColor();
     const sf::Vector2u size   = source.texture->getSize();
     return FadePicture{sprite.getPosition().x - origin.x * scale.x,
                        sprite.getPosition().y - origin.y * scale.y,
                        scale.x,
                        scale.y,
-                       sprite.getRotation(),
-                       rect.left,
-                       rect.top,
-                       rect.width,
-                       rect.height,
+                       rotation_degrees(sprite),
+                       corner.x,
+                       corner.y,
+                       extent.x,
+                       extent.y,
                        size.x,
                        size.y,
                        source.opaque,
@@ -76,7 +78,8 @@ sf::Glsl::Vec4 as_vec4(const TextureMap& map) {
 // Whether draw_picture would sample this picture unfiltered: a smooth texture whose texels land one to a pixel.
 bool drawn_unfiltered(const sf::RenderTarget& target, const sf::Sprite& sprite, const sf::Texture& texture) {
     return texture.isSmooth() &&
-           lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(), sprite.getRotation()) &&
+           lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(),
+                                 rotation_degrees(sprite)) &&
            view_is_pixel_exact(target);
 }
 
@@ -97,7 +100,7 @@ bool CrossFadeShader::load() {
 bool CrossFadeShader::draw(sf::RenderTarget& target, const sf::Sprite& under, const PictureSource& under_source,
                            const sf::Sprite& over, const PictureSource& over_source) {
     if (!ready_ || under_source.texture == nullptr || over_source.texture == nullptr ||
-        under.getTexture() != under_source.texture || over.getTexture() != over_source.texture) {
+        texture_of(under) != under_source.texture || texture_of(over) != over_source.texture) {
         return false;
     }
     const sf::View& view     = target.getView();
@@ -105,7 +108,7 @@ bool CrossFadeShader::draw(sf::RenderTarget& target, const sf::Sprite& under, co
     const sf::Vector2f first = view.getCenter() - size / 2.0f;
     const std::optional<CrossFadePlan> plan =
         plan_cross_fade(fade_picture(under, under_source), fade_picture(over, over_source),
-                        ShowArea{first.x, first.y, size.x, size.y, view.getRotation()});
+                        ShowArea{first.x, first.y, size.x, size.y, rotation_degrees(view)});
     if (!plan) {
         return false;
     }
@@ -127,7 +130,7 @@ bool CrossFadeShader::draw(sf::RenderTarget& target, const sf::Sprite& under, co
              {sf::Vector2f(piece.left, piece.top), sf::Vector2f(piece.right, piece.top),
               sf::Vector2f(piece.left, piece.bottom), sf::Vector2f(piece.right, piece.top),
               sf::Vector2f(piece.right, piece.bottom), sf::Vector2f(piece.left, piece.bottom)}) {
-            corners[count++] = sf::Vertex(corner, here);
+            corners[count++] = sf::Vertex{corner, here};
         }
     }
     sf::RenderStates states(sf::BlendNone);
@@ -142,7 +145,7 @@ bool CrossFadeShader::draw(sf::RenderTarget& target, const sf::Sprite& under, co
     if (over_unfiltered) {
         over_source.texture->setSmooth(false);
     }
-    target.draw(corners.data(), count, sf::Triangles, states);
+    target.draw(corners.data(), count, sf::PrimitiveType::Triangles, states);
     if (under_unfiltered) {
         under_source.texture->setSmooth(true);
     }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/screen.h"
+#include "common/sfml_compat.h"
 #include "sprites/ordered_work.h"
 #include "sprites/picture_decoding.h"
 #include "sprites/picture_drawing.h"
@@ -106,25 +107,25 @@ PreparedPicture prepare(const PictureRow& row, DecodedPicture decoded) {
 void set_up_sprite(const PictureRow& row, sf::Texture& texture, bool bottom_up, sf::Sprite& sprite) {
     switch (row.setup) {
         case Setup::ordinary:
-            sprite.setTexture(texture, false);
+            sprite.setTexture(texture, true);
             if (bottom_up) {
                 sprite.setTextureRect(upward_rect(texture.getSize()));
             }
             sprite.setColor(row.colour);
             if (row.origin) {
-                sprite.setOrigin(row.origin->x, row.origin->y);
+                sprite.setOrigin({row.origin->x, row.origin->y});
             }
-            sprite.setScale(row.scale, row.scale);
+            sprite.setScale({row.scale, row.scale});
             break;
         case Setup::background:
             // The origin is set before the texture is bound; the colour keeps its opaque white default. The texture
             // holds the picture as smooth drawing shows it half a row down (see half_row_lower), so the sprite's
             // origin moves up by that half row, onto whole pixels.
-            sprite.setOrigin(row.origin->x, row.origin->y - 0.5f);
-            sprite.setTexture(texture, false);
+            sprite.setOrigin({row.origin->x, row.origin->y - 0.5f});
+            sprite.setTexture(texture, true);
             sprite.setTextureRect(upward_rect(texture.getSize()));
-            sprite.setPosition(screen_centre_x, screen_centre_y);
-            sprite.setScale(row.scale, row.scale);
+            sprite.setPosition({screen_centre_x, screen_centre_y});
+            sprite.setScale({row.scale, row.scale});
             break;
         case Setup::spectrum:
             // The dial binds the texture and sets everything else each time it draws.
@@ -156,7 +157,7 @@ std::optional<LoadFailure> load_picture_catalogue(PictureCatalogue& pictures, un
         const DecodedPicture& decoded = picture.decoded;
         sf::Texture& texture          = pictures.*row.texture;
         // As the texture's own loading from an image does it.
-        if (!decoded.pixels || !texture.create(decoded.width, decoded.height)) {
+        if (!decoded.pixels || !resize(texture, {decoded.width, decoded.height})) {
             failure = LoadFailure{row.failure_message, row.pause_ms};
             return false;
         }

@@ -16,7 +16,7 @@ constexpr int picture_count = 30;  // pictures in the catalogue
 struct PictureCatalogue {
 #define PICTURE(member, ...)      \
     sf::Texture texture_##member; \
-    sf::Sprite sprite_##member;
+    sf::Sprite sprite_##member{texture_##member};
 #include "sprites/picture_catalogue.def"
 #undef PICTURE
 

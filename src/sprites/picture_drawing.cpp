@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/sfml_compat.h"
+
 namespace {
 
 bool whole(float value) {
@@ -26,7 +28,7 @@ WholeTexture shows_whole_texture(const sf::Sprite& sprite, const sf::Texture& te
 sf::IntRect upward_rect(sf::Vector2u size) {
     const auto width  = static_cast<int>(size.x);
     const auto height = static_cast<int>(size.y);
-    return {0, height, width, -height};
+    return {{0, height}, {width, -height}};
 }
 
 bool lands_on_whole_pixels(sf::Vector2f position, sf::Vector2f origin, sf::Vector2f scale, float rotation) {
@@ -38,19 +40,19 @@ bool view_is_pixel_exact(const sf::RenderTarget& target) {
     const sf::View& view       = target.getView();
     const sf::Vector2f size    = sf::Vector2f(target.getSize());
     const sf::FloatRect& ports = view.getViewport();
-    return view.getSize() == size && view.getCenter() == size / 2.0f && view.getRotation() == 0.0f &&
-           ports == sf::FloatRect(0, 0, 1, 1);
+    return view.getSize() == size && view.getCenter() == size / 2.0f && rotation_degrees(view) == 0.0f &&
+           ports == sf::FloatRect({0, 0}, {1, 1});
 }
 
 void draw_picture(sf::RenderTarget& target, const sf::Sprite& sprite, const PictureSource& source, PictureCopy copy) {
     sf::RenderStates states = sf::RenderStates::Default;
     sf::Texture* texture    = source.texture;
-    if (texture == nullptr || sprite.getTexture() != texture) {
+    if (texture == nullptr || texture_of(sprite) != texture) {
         target.draw(sprite, states);
         return;
     }
     const bool on_whole_pixels =
-        lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(), sprite.getRotation()) &&
+        lands_on_whole_pixels(sprite.getPosition(), sprite.getOrigin(), sprite.getScale(), rotation_degrees(sprite)) &&
         view_is_pixel_exact(target);
     const WholeTexture whole = shows_whole_texture(sprite, *texture);
     if (source.opaque && sprite.getColor() == sf::Color::White && on_whole_pixels && copy == PictureCopy::allowed &&

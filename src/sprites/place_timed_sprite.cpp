@@ -5,7 +5,7 @@ bool place_timed_sprite(sf::Sprite& sprite, float show_time, const SpriteTiming&
     if (!frame.drawn) {
         return false;
     }
-    sprite.setPosition(static_cast<float>(frame.x), static_cast<float>(frame.y));
+    sprite.setPosition({static_cast<float>(frame.x), static_cast<float>(frame.y)});
     sprite.setColor(sf::Color(255, 255, 255, frame.alpha));
     return true;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 
 #include "common/end_shift.h"
 #include "common/screen.h"
@@ -82,7 +83,7 @@ void draw_sprite_schedule(sf::RenderTarget& target, PictureCatalogue& pictures, 
         sf::Sprite& sprite = pictures.*cue.sprite;
         // Set whether or not the sprite's own window is open.
         if (cue.pre_scale) {
-            sprite.setScale(*cue.pre_scale, *cue.pre_scale);
+            sprite.setScale({*cue.pre_scale, *cue.pre_scale});
         }
         if (place_timed_sprite(sprite, show_time, cue.timing)) {
             drawn[count++] = &sprite;
@@ -105,13 +106,13 @@ bool warm_up_cross_fade(sf::RenderTarget& target, PictureCatalogue& pictures, Cr
         return false;
     }
     // The frame sets the sprites it draws; the catalogue is given back as it was.
-    std::array<sf::Sprite, std::size(cue_table)> kept;
+    std::array<std::optional<sf::Sprite>, std::size(cue_table)> kept;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         kept[i] = pictures.*cue_table[i].sprite;
     }
     draw_sprite_schedule(target, pictures, cross_fade_middle, PictureCopy::never, &cross_fade);
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        pictures.*cue_table[i].sprite = kept[i];
+        pictures.*cue_table[i].sprite = *kept[i];
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "common/screen.h"
+#include "common/sfml_compat.h"
 #include "common/time_window.h"
 
 // Every timed line is placed from the screen centre: the text's position goes there and its origin says which
@@ -46,7 +47,7 @@ unsigned glyph_size_on(const Target& target, unsigned character_size) {
     if constexpr (std::is_base_of_v<sf::RenderTarget, Target>) {
         const sf::View& view = target.getView();
         const float pixels_per_unit =
-            view.getViewport().width * static_cast<float>(target.getSize().x) / view.getSize().x;
+            rect_size(view.getViewport()).x * static_cast<float>(target.getSize().x) / view.getSize().x;
         if (pixels_per_unit != 1.0f) {
             return std::max(1u,
                             static_cast<unsigned>(std::lround(static_cast<float>(character_size) * pixels_per_unit)));
@@ -57,10 +58,10 @@ unsigned glyph_size_on(const Target& target, unsigned character_size) {
 
 // How far the glyphs of `text` advance on one line at `size`, as sf::Text lays them out with no extra spacing.
 inline float line_advance(const sf::Font& font, const char* text, unsigned size) {
-    float x             = 0;
-    sf::Uint32 previous = 0;
+    float x           = 0;
+    char32_t previous = 0;
     for (const char* c = text; *c != '\0'; ++c) {
-        const sf::Uint32 code = static_cast<unsigned char>(*c);
+        const char32_t code = static_cast<unsigned char>(*c);
         x += font.getKerning(previous, code, size) + font.getGlyph(code, size, false).advance;
         previous = code;
     }
@@ -102,11 +103,11 @@ void draw_text_cue(Target& target, sf::Text& caption_text, const TextCue& cue, f
         sizing == GlyphSizing::target ? glyph_size_on(target, cue.character_size) : cue.character_size;
     const float glyph_scale   = static_cast<float>(glyph_size) / static_cast<float>(cue.character_size);
     caption_text.setString(cue.text);
-    caption_text.setOrigin(cue.origin.x * glyph_scale, cue.origin.y * glyph_scale);
-    caption_text.setPosition(caption_x, caption_y);
+    caption_text.setOrigin({cue.origin.x * glyph_scale, cue.origin.y * glyph_scale});
+    caption_text.setPosition({caption_x, caption_y});
     caption_text.setCharacterSize(glyph_size);
-    caption_text.setScale(1 / glyph_scale, 1 / glyph_scale);
-    const sf::Font* font = caption_text.getFont();
+    caption_text.setScale({1 / glyph_scale, 1 / glyph_scale});
+    const sf::Font* font = font_of(caption_text);
     caption_text.setLetterSpacing(glyph_size == cue.character_size || font == nullptr
                                       ? 1.0f
                                       : letter_spacing_to_match(*font, cue.text, cue.character_size, glyph_size));

@@ -1,4 +1,5 @@
 #include "effects/bar_layout.h"
+#include "common/sfml_compat.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,9 @@ TEST(CrossBars, TurnsAddUpToTheirDrawnRotations) {
         float drawn = 0;
         for (std::size_t i = 0; i < turns.size(); ++i) {
             drawn += turns[i];
-            bar.rotate(turns[i]);
+            rotate_degrees(bar, turns[i]);
             EXPECT_EQ(drawn, c.drawn[i]) << "bar " << i + 1 << " at angle " << c.spin_angle;
-            EXPECT_FLOAT_EQ(bar.getRotation(), c.normalised[i]) << "bar " << i + 1 << " at angle " << c.spin_angle;
+            EXPECT_FLOAT_EQ(rotation_degrees(bar), c.normalised[i]) << "bar " << i + 1 << " at angle " << c.spin_angle;
         }
     }
 }

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "effects/bars.h"
 #include "offscreen_target.h"
 #include "pixel_check.h"
@@ -29,8 +31,8 @@ const SweepCase sweep_cases[] = {
 
 // What the frame should hold: the ground, with each bar laid over it in order where it stands.
 sf::Color expected_sweep_pixel(const SweepCase& c, int x, int y) {
-    static const sf::Uint8 alpha[8] = {66, 46, 46, 46, 46, 46, 46, 46};
-    sf::Color colour                = c.under;
+    static const std::uint8_t alpha[8] = {66, 46, 46, 46, 46, 46, 46, 46};
+    sf::Color colour                   = c.under;
     for (int bar = 0; bar < 8; ++bar) {
         const int top = bar == 0 ? 10 : 0;
         if (x >= c.x[bar] && x < c.x[bar] + 10 && y >= top) {
@@ -48,7 +50,7 @@ TEST(SweepBarsRender, EachBarBlendsItsWhiteOverWhatLiesUnderIt) {
         bool all_match = true;
         for (int y = 0; y < 1080 && all_match; ++y) {
             for (int x = 0; x < 1920 && all_match; ++x) {
-                const sf::Color seen     = frame.getPixel(x, y);
+                const sf::Color seen     = pixel_at(frame, x, y);
                 const sf::Color expected = expected_sweep_pixel(c, x, y);
                 all_match                = near_colour(seen, expected, 2);
                 EXPECT_TRUE(all_match) << c.name << ": pixel (" << x << ", " << y << ") is " << describe(seen)
@@ -94,7 +96,7 @@ TEST(CrossBarsRender, ThreeTurnedBarsCrossAtTheCentre) {
                     continue;
                 }
                 ++checked;
-                const sf::Color seen = frame.getPixel(x, y);
+                const sf::Color seen = pixel_at(frame, x, y);
                 all_match            = near_colour(seen, expected, 2);
                 EXPECT_TRUE(all_match) << "angle " << c.spin_angle << ": pixel (" << x << ", " << y << ") is "
                                        << describe(seen) << ", expected " << describe(expected);

@@ -6,6 +6,8 @@
 #include <SFML/Graphics/Transformable.hpp>
 #include <vector>
 
+#include "common/sfml_compat.h"
+
 namespace {
 
 constexpr DialSettings show_settings{dial_width, dial_height, dial_radius_x, dial_radius_y};
@@ -136,8 +138,8 @@ TEST(DialLayout, RingSineComesFromAFloatRadian) {
 // angle, however the picture is turned.
 TEST(DialLayout, EveryCopyStaysOnScreenAtEveryAngle) {
     const float scale = dial_scale(dial_width);
-    const sf::FloatRect picture(0, 0, 800, 554);
-    const sf::FloatRect screen(0, 0, 1920, 1080);
+    const sf::FloatRect picture({0, 0}, {800, 554});
+    const sf::FloatRect screen({0, 0}, {1920, 1080});
     for (const DialCall& call : dial_calls) {
         for (int angle = 0; angle < 360; ++angle) {
             std::vector<DialPoint> places{dial_centre(show_settings), dial_half_way(show_settings, angle, dial_pi)};
@@ -146,16 +148,19 @@ TEST(DialLayout, EveryCopyStaysOnScreenAtEveryAngle) {
             }
             for (const DialPoint& p : places) {
                 sf::Transformable copy;
-                copy.setOrigin(dial_origin_x, dial_origin_y);
-                copy.setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
-                copy.setScale(scale, scale);
-                copy.setRotation(static_cast<float>(angle));
-                const sf::FloatRect box = copy.getTransform().transformRect(picture);
-                ASSERT_TRUE(box.left >= screen.left && box.top >= screen.top && box.left + box.width <= screen.width &&
-                            box.top + box.height <= screen.height)
+                copy.setOrigin({dial_origin_x, dial_origin_y});
+                copy.setPosition({static_cast<float>(p.x), static_cast<float>(p.y)});
+                copy.setScale({scale, scale});
+                set_rotation_degrees(copy, static_cast<float>(angle));
+                const sf::FloatRect box         = copy.getTransform().transformRect(picture);
+                const sf::Vector2f first        = rect_position(box);
+                const sf::Vector2f last         = first + rect_size(box);
+                const sf::Vector2f screen_first = rect_position(screen);
+                const sf::Vector2f screen_size  = rect_size(screen);
+                ASSERT_TRUE(first.x >= screen_first.x && first.y >= screen_first.y && last.x <= screen_size.x &&
+                            last.y <= screen_size.y)
                     << "count " << call.count << ", angle " << angle << ": copy at (" << p.x << ", " << p.y
-                    << ") spans x " << box.left << " to " << box.left + box.width << ", y " << box.top << " to "
-                    << box.top + box.height;
+                    << ") spans x " << first.x << " to " << last.x << ", y " << first.y << " to " << last.y;
             }
         }
     }

@@ -6,12 +6,14 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "pixel_check.h"
 #include "scratch_show.h"
 
@@ -39,7 +41,7 @@ protected:
     void use_flat_dial_picture() {
         show.remove_asset("spectrum.png");
         sf::Image flat;
-        flat.create(800, 554, green);
+        resize(flat, {800, 554}, green);
         ASSERT_TRUE(flat.saveToFile(show.dir() + "/filez/spectrum.png"));
     }
 
@@ -64,7 +66,7 @@ protected:
 ::testing::AssertionResult only_the_green_dial(const sf::Image& frame) {
     for (unsigned y = 0; y < frame.getSize().y; ++y) {
         for (unsigned x = 0; x < frame.getSize().x; ++x) {
-            const sf::Color seen = frame.getPixel(x, y);
+            const sf::Color seen = pixel_at(frame, x, y);
             if (seen.r != 0 || seen.b != 0) {
                 return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(seen);
             }
@@ -84,20 +86,20 @@ TEST_F(EffectsCapture, DialPictureHasTheSizeTheDialIsLaidOutFor) {
 TEST_F(EffectsCapture, SweepBarsBlendTheirWhiteOverBlackAtTheirColumns) {
     const sf::Image shot = frame("10.5", 359);
     ASSERT_EQ(shot.getSize(), sf::Vector2u(1920, 1080));
-    const int left[8]        = {1795, 1077, 718, 1436, 843, 1202, 484, 125};
-    const sf::Uint8 alpha[8] = {66, 46, 46, 46, 46, 46, 46, 46};
+    const int left[8]           = {1795, 1077, 718, 1436, 843, 1202, 484, 125};
+    const std::uint8_t alpha[8] = {66, 46, 46, 46, 46, 46, 46, 46};
     for (int bar = 0; bar < 8; ++bar) {
         const int top              = bar == 0 ? 10 : 0;
         const sf::Color bar_colour = blend_over(sf::Color(255, 255, 255, alpha[bar]), black);
-        EXPECT_TRUE(area_has_colour(shot, sf::IntRect(left[bar], top, 10, 1080 - top), bar_colour, 2))
+        EXPECT_TRUE(area_has_colour(shot, sf::IntRect({left[bar], top}, {10, 1080 - top}), bar_colour, 2))
             << "bar " << bar + 1;
-        EXPECT_TRUE(area_has_colour(shot, sf::IntRect(left[bar] - 1, 0, 1, 1080), black, 0))
+        EXPECT_TRUE(area_has_colour(shot, sf::IntRect({left[bar] - 1, 0}, {1, 1080}), black, 0))
             << "left of bar " << bar + 1;
-        EXPECT_TRUE(area_has_colour(shot, sf::IntRect(left[bar] + 10, 0, 1, 1080), black, 0))
+        EXPECT_TRUE(area_has_colour(shot, sf::IntRect({left[bar] + 10, 0}, {1, 1080}), black, 0))
             << "right of bar " << bar + 1;
     }
-    EXPECT_TRUE(area_has_colour(shot, sf::IntRect(left[0], 0, 10, 10), black, 0)) << "above bar 1";
-    EXPECT_TRUE(area_has_colour(shot, sf::IntRect(0, 0, 125, 1080), black, 0)) << "left of all bars";
+    EXPECT_TRUE(area_has_colour(shot, sf::IntRect({left[0], 0}, {10, 10}), black, 0)) << "above bar 1";
+    EXPECT_TRUE(area_has_colour(shot, sf::IntRect({0, 0}, {125, 1080}), black, 0)) << "left of all bars";
 }
 
 // At angle 7 the cross bars are turned to -7, -10 and +4 degrees: points on their middle lines 900 px left
@@ -121,12 +123,12 @@ TEST_F(EffectsCapture, FloatNearest94DrawsDialCall3AndNotTheCrossBars) {
     use_flat_dial_picture();
     const sf::Image shot = frame(exact_decimal(9.4f), 7);
     ASSERT_EQ(shot.getSize(), sf::Vector2u(1920, 1080));
-    EXPECT_EQ(shot.getPixel(960, 540), green) << "centre copy";
+    EXPECT_EQ(pixel_at(shot, 960, 540), green) << "centre copy";
     for (const sf::Vector2i& p : ring_points_at_7) {
-        EXPECT_EQ(shot.getPixel(p.x, p.y), green) << "ring copy at (" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(pixel_at(shot, p.x, p.y), green) << "ring copy at (" << p.x << ", " << p.y << ")";
     }
     for (const sf::Vector2i& p : cross_bar_points()) {
-        EXPECT_EQ(shot.getPixel(p.x, p.y), black) << "cross bar at (" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(pixel_at(shot, p.x, p.y), black) << "cross bar at (" << p.x << ", " << p.y << ")";
     }
     EXPECT_TRUE(only_the_green_dial(shot));
 }
@@ -139,11 +141,11 @@ TEST_F(EffectsCapture, NextFloatUpFrom94DrawsTheCrossBarsAndNotTheDial) {
     ASSERT_EQ(shot.getSize(), sf::Vector2u(1920, 1080));
     const sf::Color cross_colour = blend_over(sf::Color(215, 215, 255, 46), black);
     for (const sf::Vector2i& p : cross_bar_points()) {
-        EXPECT_TRUE(area_has_colour(shot, sf::IntRect(p.x - 2, p.y - 2, 5, 5), cross_colour, 2))
+        EXPECT_TRUE(area_has_colour(shot, sf::IntRect({p.x - 2, p.y - 2}, {5, 5}), cross_colour, 2))
             << "cross bar at (" << p.x << ", " << p.y << ")";
     }
     for (const sf::Vector2i& p : ring_points_at_7) {
-        EXPECT_EQ(shot.getPixel(p.x, p.y), black) << "ring copy at (" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(pixel_at(shot, p.x, p.y), black) << "ring copy at (" << p.x << ", " << p.y << ")";
     }
 }
 
@@ -153,7 +155,7 @@ TEST_F(EffectsCapture, DialLabelsAreNotDrawn) {
     use_flat_dial_picture();
     const sf::Image shot = frame("8.5", 120);
     ASSERT_EQ(shot.getSize(), sf::Vector2u(1920, 1080));
-    EXPECT_EQ(shot.getPixel(960, 540), green) << "centre copy";
+    EXPECT_EQ(pixel_at(shot, 960, 540), green) << "centre copy";
     EXPECT_TRUE(only_the_green_dial(shot));
 }
 

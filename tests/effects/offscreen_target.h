@@ -6,7 +6,10 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <cstdint>
 #include <memory>
+
+#include "common/sfml_compat.h"
 
 class OffscreenTarget {
 public:
@@ -23,7 +26,7 @@ private:
     static sf::RenderTexture& target() {
         static std::unique_ptr<sf::RenderTexture> texture = [] {
             auto made = std::make_unique<sf::RenderTexture>();
-            if (!made->create(1920, 1080)) {
+            if (!resize(*made, {1920, 1080})) {
                 ADD_FAILURE() << "cannot create a 1920x1080 render texture";
             }
             return made;
@@ -39,7 +42,7 @@ inline ::testing::AssertionResult same_pixels(const sf::Image& seen, const sf::I
     }
     for (unsigned y = 0; y < seen.getSize().y; ++y) {
         for (unsigned x = 0; x < seen.getSize().x; ++x) {
-            if (seen.getPixel(x, y) != expected.getPixel(x, y)) {
+            if (pixel_at(seen, x, y) != pixel_at(expected, x, y)) {
                 return ::testing::AssertionFailure() << "the images first differ at (" << x << ", " << y << ")";
             }
         }

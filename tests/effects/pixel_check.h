@@ -8,14 +8,17 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
+
+#include "common/sfml_compat.h"
 
 // `paint` laid over `under` with ordinary alpha blending; the result is opaque.
 inline sf::Color blend_over(sf::Color paint, sf::Color under) {
     const double a = paint.a / 255.0;
-    const auto mix = [a](sf::Uint8 top, sf::Uint8 bottom) {
-        return static_cast<sf::Uint8>(std::lround(top * a + bottom * (1 - a)));
+    const auto mix = [a](std::uint8_t top, std::uint8_t bottom) {
+        return static_cast<std::uint8_t>(std::lround(top * a + bottom * (1 - a)));
     };
     return sf::Color(mix(paint.r, under.r), mix(paint.g, under.g), mix(paint.b, under.b));
 }
@@ -34,9 +37,11 @@ inline std::string describe(sf::Color c) {
 // Every pixel of `area` has the colour `expected`, within `tolerance` per channel.
 inline ::testing::AssertionResult area_has_colour(const sf::Image& image, sf::IntRect area, sf::Color expected,
                                                   int tolerance = 1) {
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        for (int x = area.left; x < area.left + area.width; ++x) {
-            const sf::Color seen = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    const sf::Vector2i first  = rect_position(area);
+    const sf::Vector2i extent = rect_size(area);
+    for (int y = first.y; y < first.y + extent.y; ++y) {
+        for (int x = first.x; x < first.x + extent.x; ++x) {
+            const sf::Color seen = pixel_at(image, static_cast<unsigned>(x), static_cast<unsigned>(y));
             if (!near_colour(seen, expected, tolerance)) {
                 return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(seen)
                                                      << ", expected " << describe(expected);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "effects/dial_layout.h"
 #include "effects/sine_dial.h"
 #include "offscreen_target.h"
@@ -20,7 +21,7 @@ const sf::Color green(0, 255, 0);
 const sf::Texture& flat_dial_picture() {
     static const sf::Texture texture = [] {
         sf::Image image;
-        image.create(800, 554, green);
+        resize(image, {800, 554}, green);
         sf::Texture made;
         if (!made.loadFromImage(image)) {
             ADD_FAILURE() << "cannot make the flat dial picture";
@@ -70,8 +71,9 @@ Cover cover(const Point& at, double degrees, int x, int y) {
 
 TEST(SineDialRender, DrawsTheCentreHalfWayAndRingCopiesTurnedToTheAngle) {
     OffscreenTarget offscreen;
-    sf::Sprite sprite;
-    sf::Text labels;
+    sf::Sprite sprite(flat_dial_picture());
+    const sf::Font no_glyphs;  // the labels' words are checked, not their pixels
+    sf::Text labels = make_text(no_glyphs);
     for (const DialCase& c : dial_cases) {
         const sf::Image frame = offscreen.render(black, [&](sf::RenderTarget& t) {
             draw_sine_dial(t, sprite, flat_dial_picture(), labels, dial_width, dial_height, c.angle, dial_radius_x,
@@ -90,7 +92,7 @@ TEST(SineDialRender, DrawsTheCentreHalfWayAndRingCopiesTurnedToTheAngle) {
                 if (edge && !inside) {
                     continue;
                 }
-                const sf::Color seen = frame.getPixel(x, y);
+                const sf::Color seen = pixel_at(frame, x, y);
                 all_match            = seen == (inside ? green : black);
                 EXPECT_TRUE(all_match) << "angle " << c.angle << ", count " << c.count << ": pixel (" << x << ", " << y
                                        << ") is " << describe(seen) << ", expected "
@@ -117,11 +119,12 @@ TEST(SineDialRender, LeavesTheLastCosineLabelInTheTextWithoutDrawingIt) {
         {7, 0, "Hello world", 5, 6, sf::Color::White},  // no ring, no labels: the text is left alone
     };
     OffscreenTarget offscreen;
-    sf::Sprite sprite;
+    sf::Sprite sprite(flat_dial_picture());
+    const sf::Font no_glyphs;  // the labels' words are checked, not their pixels
     for (const Case& c : cases) {
-        sf::Text labels;
+        sf::Text labels = make_text(no_glyphs);
         labels.setString("Hello world");
-        labels.setPosition(5, 6);
+        labels.setPosition({5, 6});
         labels.setFillColor(sf::Color::White);
         offscreen.render(black, [&](sf::RenderTarget& t) {
             draw_sine_dial(t, sprite, flat_dial_picture(), labels, dial_width, dial_height, c.angle, dial_radius_x,
@@ -153,9 +156,10 @@ TEST(SineDialRender, BlockDrawsTheCallWhoseWindowHoldsTheTime) {
         {"17.0", 17.0f, -1},
     };
     OffscreenTarget offscreen;
-    sf::Sprite sprite;
     sf::Texture& picture = const_cast<sf::Texture&>(flat_dial_picture());
-    sf::Text labels;
+    sf::Sprite sprite(picture);
+    const sf::Font no_glyphs;  // the labels' words are checked, not their pixels
+    sf::Text labels = make_text(no_glyphs);
     const int angle = 33;
     for (const Case& c : cases) {
         const sf::Image expected = offscreen.render(black, [&](sf::RenderTarget& t) {

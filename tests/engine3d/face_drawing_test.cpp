@@ -8,8 +8,10 @@
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "engine3d/depth_order.h"
 #include "engine3d/face_shading.h"
 #include "engine3d/object_scenes.h"
@@ -40,7 +42,7 @@ protected:
     }
     sf::Color at(const sf::Image& image, Point3 model_point) {
         const sf::Vector2u p = RenderFixture::pixel_of(model_point);
-        return image.getPixel(p.x, p.y);
+        return pixel_at(image, p.x, p.y);
     }
 
     RenderFixture& screen             = shared_render_fixture();
@@ -69,8 +71,8 @@ TEST_F(FaceDrawing, PolygonCornersAreTruncatedToWholePixels) {
     // stops before it.
     set_fixture_model(store->glenz, square(101, 0), {{FaceKind::doublesided, 0, {1, 2, 3, 4}}}, {orange});
     const sf::Image image = draw_unturned();
-    EXPECT_EQ(image.getPixel(1027, 540), sf::Color(255, 131, 0, 255));
-    EXPECT_EQ(image.getPixel(1028, 540), black);
+    EXPECT_EQ(pixel_at(image, 1027, 540), sf::Color(255, 131, 0, 255));
+    EXPECT_EQ(pixel_at(image, 1028, 540), black);
 }
 
 TEST_F(FaceDrawing, SingleSidedFacesShowOnlyTheirFront) {
@@ -112,7 +114,7 @@ TEST_F(FaceDrawing, LineFacesAreClosedRedOutlines) {
         const sf::Vector2u p = RenderFixture::pixel_of(edge.middle);
         bool red             = false;
         for (int step = -3; step <= 3; ++step) {
-            red = red || image.getPixel(p.x + step * edge.dx, p.y + step * edge.dy) == sf::Color::Red;
+            red = red || pixel_at(image, p.x + step * edge.dx, p.y + step * edge.dy) == sf::Color::Red;
         }
         EXPECT_TRUE(red) << "edge " << edge.name;
     }
@@ -166,9 +168,9 @@ TEST_F(FaceDrawing, BobsAreCirclesOrPicturesSizedByDepth) {
         face.picture = c.picture;
         set_fixture_model(store->glenz, {{0, 0, 0}}, {face}, {orange});
         const sf::Image image = draw_unturned();
-        EXPECT_EQ(image.getPixel(960, 540), c.colour) << c.name;
-        EXPECT_EQ(image.getPixel(960 + c.inside, 540), c.colour) << c.name;
-        EXPECT_EQ(image.getPixel(960 + c.outside, 540), black) << c.name;
+        EXPECT_EQ(pixel_at(image, 960, 540), c.colour) << c.name;
+        EXPECT_EQ(pixel_at(image, 960 + c.inside, 540), c.colour) << c.name;
+        EXPECT_EQ(pixel_at(image, 960 + c.outside, 540), black) << c.name;
     }
 }
 
@@ -178,13 +180,13 @@ TEST_F(FaceDrawing, BobFacesPutABobOnEveryVertexAndSingleBobsOneInTheMiddle) {
     sf::Image image = draw_unturned();
     EXPECT_NE(at(image, points[0]), black);
     EXPECT_NE(at(image, points[1]), black);
-    EXPECT_EQ(image.getPixel(960, 540), black);
+    EXPECT_EQ(pixel_at(image, 960, 540), black);
 
     set_fixture_model(store->glenz, points, {{FaceKind::singlebob, 0, {1, 2}}}, {orange});
     image = draw_unturned();
     EXPECT_EQ(at(image, points[0]), black);
     EXPECT_EQ(at(image, points[1]), black);
-    EXPECT_NE(image.getPixel(960, 540), black);
+    EXPECT_NE(pixel_at(image, 960, 540), black);
 }
 
 TEST_F(FaceDrawing, FacesNotMarkedVisibleDrawNothing) {
@@ -192,7 +194,7 @@ TEST_F(FaceDrawing, FacesNotMarkedVisibleDrawNothing) {
     for (FaceKind kind : {FaceKind::none, FaceKind::stencil, FaceKind::bigline}) {
         set_fixture_model(store->glenz, points, {{kind, 0, {1, 2, 3, 4}}}, {orange});
         const sf::Image image = draw_unturned();
-        EXPECT_EQ(image.getPixel(960, 540), black) << "kind " << static_cast<int>(kind);
+        EXPECT_EQ(pixel_at(image, 960, 540), black) << "kind " << static_cast<int>(kind);
     }
     // Marked, then switched off before drawing: whatever the kind, visible 0 draws nothing.
     for (FaceKind kind : {FaceKind::doublesided, FaceKind::line, FaceKind::bob, FaceKind::singlebob}) {
@@ -206,7 +208,7 @@ TEST_F(FaceDrawing, FacesNotMarkedVisibleDrawNothing) {
                    store->rotated_points, screen.bob_sprites);
         const sf::Image image = screen.image();
         for (int dx = -30; dx <= 30; dx += 10) {
-            EXPECT_EQ(image.getPixel(960 + dx, 540), black) << "kind " << static_cast<int>(kind) << " dx " << dx;
+            EXPECT_EQ(pixel_at(image, 960 + dx, 540), black) << "kind " << static_cast<int>(kind) << " dx " << dx;
         }
     }
 }
@@ -296,12 +298,12 @@ TEST_F(FaceDrawing, PolygonRunsGiveTheSamePixelsAsOneShapePerPolygon) {
         const sf::Image batched = screen.image();
 
         const std::size_t bytes = 1920u * 1080u * 4u;
-        const sf::Uint8* a      = reference.getPixelsPtr();
-        const sf::Uint8* b      = batched.getPixelsPtr();
+        const std::uint8_t* a   = reference.getPixelsPtr();
+        const std::uint8_t* b   = batched.getPixelsPtr();
         const std::size_t first = static_cast<std::size_t>(std::mismatch(a, a + bytes, b).first - a);
         EXPECT_EQ(first, bytes) << "at " << t << " s the first differing pixel is (" << first / 4 % 1920 << ", "
                                 << first / 4 / 1920 << ")";
-        EXPECT_NE(reference.getPixel(960, 540), black) << "the ball is on the screen at " << t << " s";
+        EXPECT_NE(pixel_at(reference, 960, 540), black) << "the ball is on the screen at " << t << " s";
     }
 }
 

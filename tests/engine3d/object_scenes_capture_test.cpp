@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "engine3d/depth_order.h"
 #include "engine3d/face_shading.h"
 #include "engine3d/projection.h"
@@ -137,9 +138,9 @@ TEST(ObjectScenesCapture, FixtureFacesShowTheirColourSideAndOutline) {
         return sf::Color(c.r, c.g, c.b, c.a);
     };
     const sf::Vector2u filled = turned.middle(0), away = turned.middle(1), front = turned.middle(2);
-    EXPECT_EQ(colour_text(frame.getPixel(filled.x, filled.y)), colour_text(shade(orange, 0))) << "filled face";
-    EXPECT_EQ(colour_text(frame.getPixel(front.x, front.y)), colour_text(shade(green, 2))) << "front face";
-    EXPECT_NE(colour_text(frame.getPixel(away.x, away.y)), colour_text(shade(green, 1))) << "turned-away face";
+    EXPECT_EQ(colour_text(pixel_at(frame, filled.x, filled.y)), colour_text(shade(orange, 0))) << "filled face";
+    EXPECT_EQ(colour_text(pixel_at(frame, front.x, front.y)), colour_text(shade(green, 2))) << "front face";
+    EXPECT_NE(colour_text(pixel_at(frame, away.x, away.y)), colour_text(shade(green, 1))) << "turned-away face";
 
     // The outline: red somewhere across the middle of each edge, and not inside.
     for (int edge = 0; edge < 4; ++edge) {
@@ -149,7 +150,7 @@ TEST(ObjectScenesCapture, FixtureFacesShowTheirColourSideAndOutline) {
         for (int dy = -3; dy <= 3; ++dy) {
             for (int dx = -3; dx <= 3; ++dx) {
                 red = red ||
-                      frame.getPixel(static_cast<unsigned>(mx) + dx, static_cast<unsigned>(my) + dy) == sf::Color::Red;
+                      pixel_at(frame, static_cast<unsigned>(mx) + dx, static_cast<unsigned>(my) + dy) == sf::Color::Red;
             }
         }
         EXPECT_TRUE(red) << "edge " << edge;
@@ -172,12 +173,12 @@ TEST(ObjectScenesCapture, GlenzTurnsOverTheBackgroundAt30Seconds) {
     int changed_middle = 0;
     for (unsigned y = 440; y < 640; y += 4) {
         for (unsigned x = 860; x < 1060; x += 4) {
-            changed_middle += with.getPixel(x, y) != without.getPixel(x, y);
+            changed_middle += pixel_at(with, x, y) != pixel_at(without, x, y);
         }
     }
     EXPECT_GT(changed_middle, 0) << "the glenz object is not drawn at the screen centre";
     for (unsigned y = 0; y < 1080; y += 8) {
-        EXPECT_EQ(colour_text(with.getPixel(0, y)), colour_text(without.getPixel(0, y))) << "left edge, row " << y;
+        EXPECT_EQ(colour_text(pixel_at(with, 0, y)), colour_text(pixel_at(without, 0, y))) << "left edge, row " << y;
     }
 }
 

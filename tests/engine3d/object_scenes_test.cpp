@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "render_fixture.h"
 #include "scene_fixture.h"
 
@@ -106,7 +107,7 @@ TEST(ObjectScenes, BlockBDrawsEachRunningSceneOnce) {
     const Case cases[] = {{30.0f, 127}, {42.0f, 0}, {70.0f, 190}, {84.0f, 127}, {84.1f, 0}, {111.0f, 127}};
     for (const Case& c : cases) {
         run_object_scenes(screen.cleared(), *store, screen.bob_sprites, c.show_time);
-        const sf::Color centre = screen.image().getPixel(960, 540);
+        const sf::Color centre = pixel_at(screen.image(), 960, 540);
         EXPECT_NEAR(centre.r, c.red, 1) << "at " << c.show_time;
         EXPECT_EQ(centre.g, 0) << "at " << c.show_time;
     }

@@ -2,22 +2,23 @@
 
 #include <stdexcept>
 
+#include "common/sfml_compat.h"
 #include "engine3d/face_shading.h"
 #include "engine3d/projection.h"
 
 RenderFixture::RenderFixture() {
-    if (!target.create(1920, 1080)) {
+    if (!resize(target, {1920, 1080})) {
         throw std::runtime_error("cannot create a 1920 x 1080 render texture");
     }
     sf::Image picture;
-    picture.create(100, 100, sf::Color::White);
+    resize(picture, {100, 100}, sf::Color::White);
     if (!white.loadFromImage(picture)) {
         throw std::runtime_error("cannot make the bob texture");
     }
+    bob_pictures.assign(bob_picture_count, sf::Sprite(white));
     for (int selector = 1; selector <= bob_picture_count; ++selector) {
-        sf::Sprite& sprite = bob_pictures[selector - 1];
-        sprite.setTexture(white, true);
-        sprite.setOrigin(50, 50);
+        sf::Sprite& sprite = bob_pictures[static_cast<std::size_t>(selector - 1)];
+        sprite.setOrigin({50, 50});
         bob_sprites[selector] = &sprite;
     }
 }

@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <ostream>
+#include <vector>
 
 #include "common/bob_pictures.h"
 #include "engine3d/records.h"
@@ -23,7 +24,7 @@ struct RenderFixture {
 
     sf::RenderTexture target;
     sf::Texture white;                           // 100 x 100 white, the picture of every bob sprite
-    sf::Sprite bob_pictures[bob_picture_count];  // white, origin at their middle
+    std::vector<sf::Sprite> bob_pictures;        // white, origin at their middle; one a picture selector
     BobSprites bob_sprites{};                    // the sprites above by selector
 };
 

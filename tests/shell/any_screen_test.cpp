@@ -50,9 +50,9 @@ TEST_P(AnyScreen, ShowsTheWholeShowScaledAndCentredWithBlackBars) {
     const double first_frame = wait_for_first_frame(trace, 30);
     ASSERT_GT(first_frame, 0) << "the show drew no frame";
 
-    const sf::IntRect band(0, static_cast<int>(screen_case.offset.y + title_band_top * screen_case.scale),
-                           static_cast<int>(screen_case.width),
-                           static_cast<int>((title_band_bottom - title_band_top) * screen_case.scale));
+    const sf::IntRect band({0, static_cast<int>(screen_case.offset.y + title_band_top * screen_case.scale)},
+                           {static_cast<int>(screen_case.width),
+                            static_cast<int>((title_band_bottom - title_band_top) * screen_case.scale)});
     for (std::size_t i = 0; i < std::size(title_moments); ++i) {
         SCOPED_TRACE(title_moments[i].line);
         const double wait = first_frame + title_moments[i].show_time - monotonic_seconds();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "scratch_show.h"
 #include "title_picture.h"
 #include "virtual_screen.h"
@@ -94,8 +95,12 @@ const DesktopCase desktop_cases[] = {
 // The part of the screen the monitor shows in a mode of `size`: its top left corner.
 sf::Image shown_part(const sf::Image& screen, Size size) {
     sf::Image part;
-    part.create(size.width, size.height);
-    part.copy(screen, 0, 0, sf::IntRect(0, 0, static_cast<int>(size.width), static_cast<int>(size.height)));
+    resize(part, {size.width, size.height});
+    for (unsigned y = 0; y < size.height; ++y) {
+        for (unsigned x = 0; x < size.width; ++x) {
+            set_pixel(part, x, y, pixel_at(screen, x, y));
+        }
+    }
     return part;
 }
 
@@ -155,9 +160,9 @@ TEST_F(RealDesktop, ShowsTheShowAndGivesTheDesktopItsModeBackAfterAClose) {
             shot.saveToFile(std::string(keep) + "/real-" + mode_name(c.desktop) + ".png");
         }
         const int show_rows = static_cast<int>(std::lround(1080 * c.scale));
-        const sf::IntRect band(0, static_cast<int>(c.offset.y + title_band_top * c.scale),
-                               static_cast<int>(c.during.width),
-                               static_cast<int>((title_band_bottom - title_band_top) * c.scale));
+        const sf::IntRect band(
+            {0, static_cast<int>(c.offset.y + title_band_top * c.scale)},
+            {static_cast<int>(c.during.width), static_cast<int>((title_band_bottom - title_band_top) * c.scale)});
         const Box seen = red_box(shot, band, c.scale, c.offset);
         // A screen pixel covers up to 1.5 show pixels, and the scaled glyphs are filtered: two show pixels of play.
         EXPECT_NEAR(seen.left, title->left, 2.0);

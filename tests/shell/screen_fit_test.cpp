@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "shell/screen_fit.h"
+#include "common/sfml_compat.h"
 
 namespace {
 
@@ -37,19 +38,19 @@ TEST(LetterboxViewport, ScalesTheShowToTheLargestCentredFit) {
 
 TEST(FitShowTo, LeavesTheShowsOwnModeWithItsDefaultView) {
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(show_width, show_height));
+    ASSERT_TRUE(resize(target, {show_width, show_height}));
     fit_show_to(target);
     const sf::View& view = target.getView();
     EXPECT_EQ(view.getSize(), sf::Vector2f(1920, 1080));
     EXPECT_EQ(view.getCenter(), sf::Vector2f(960, 540));
-    EXPECT_EQ(view.getViewport(), sf::FloatRect(0, 0, 1, 1));
+    EXPECT_EQ(view.getViewport(), sf::FloatRect({0, 0}, {1, 1}));
 }
 
 // A 5:4 target: the whole show drawn white lands in the middle 720 of 1024 rows, and the clear's black stays
 // above and below it.
 TEST(FitShowTo, DrawsTheWholeShowBetweenBlackBars) {
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(1280, 1024));
+    ASSERT_TRUE(resize(target, {1280, 1024}));
     fit_show_to(target);
     target.clear(sf::Color::Black);
     sf::RectangleShape whole_show(sf::Vector2f(1920, 1080));
@@ -58,10 +59,10 @@ TEST(FitShowTo, DrawsTheWholeShowBetweenBlackBars) {
     target.display();
     const sf::Image frame = target.getTexture().copyToImage();
     for (unsigned x : {0u, 640u, 1279u}) {
-        EXPECT_EQ(frame.getPixel(x, 151), sf::Color::Black) << x;
-        EXPECT_EQ(frame.getPixel(x, 152), sf::Color::White) << x;
-        EXPECT_EQ(frame.getPixel(x, 871), sf::Color::White) << x;
-        EXPECT_EQ(frame.getPixel(x, 872), sf::Color::Black) << x;
+        EXPECT_EQ(pixel_at(frame, x, 151), sf::Color::Black) << x;
+        EXPECT_EQ(pixel_at(frame, x, 152), sf::Color::White) << x;
+        EXPECT_EQ(pixel_at(frame, x, 871), sf::Color::White) << x;
+        EXPECT_EQ(pixel_at(frame, x, 872), sf::Color::Black) << x;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "engine3d/records.h"
 #include "open_watcher.h"
 #include "scratch_show.h"
@@ -207,7 +208,7 @@ TEST(StartUp, WindowCarriesThePackagesIcon) {
     int differing = 0;
     for (unsigned y = 0; y < size.y; ++y) {
         for (unsigned x = 0; x < size.x; ++x) {
-            const sf::Color c        = icon.getPixel(x, y);
+            const sf::Color c        = pixel_at(icon, x, y);
             const unsigned long argb = (static_cast<unsigned long>(c.a) << 24) | (c.r << 16) | (c.g << 8) | c.b;
             differing += numbers[2 + y * size.x + x] != argb;
         }

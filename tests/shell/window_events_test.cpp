@@ -5,32 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace {
 
+using Kind = WindowEvent::Kind;
+
 // A window whose event queue the test fills; like SFML's, a closed window has no events left to give.
 struct QueuedWindow {
-    std::deque<sf::Event::EventType> queue;
+    std::deque<Kind> queue;
     bool open   = true;
     int closing = 0;  // calls of close()
 
-    bool pollEvent(sf::Event& event) {  // NOLINT(readability-identifier-naming): SFML's own name
-        if (!open || queue.empty()) {
-            return false;
-        }
-        event.type = queue.front();
-        queue.pop_front();
-        return true;
-    }
     void close() {
         ++closing;
         open = false;
     }
 };
 
-std::deque<sf::Event::EventType> moves_then(std::size_t moves, std::deque<sf::Event::EventType> tail) {
-    std::deque<sf::Event::EventType> queue(moves, sf::Event::MouseMoved);
+// Found for QueuedWindow by take_waiting_events in place of the one that polls SFML.
+std::optional<WindowEvent> next_event(QueuedWindow& window) {
+    if (!window.open || window.queue.empty()) {
+        return std::nullopt;
+    }
+    WindowEvent event;
+    event.kind = window.queue.front();
+    window.queue.pop_front();
+    return event;
+}
+
+std::deque<Kind> moves_then(std::size_t moves, std::deque<Kind> tail) {
+    std::deque<Kind> queue(moves, Kind::other);  // pointer moves, as the show sees them
     queue.insert(queue.end(), tail.begin(), tail.end());
     return queue;
 }
@@ -38,13 +44,13 @@ std::deque<sf::Event::EventType> moves_then(std::size_t moves, std::deque<sf::Ev
 TEST(TakeWaitingEvents, ClosesOnACloseRequestWhereverItStandsInTheQueue) {
     struct Case {
         std::string name;
-        std::deque<sf::Event::EventType> queue;
+        std::deque<Kind> queue;
     };
     const Case cases[] = {
-        {"alone", {sf::Event::Closed}},
-        {"behind 1500 pointer moves", moves_then(1500, {sf::Event::Closed})},
-        {"between key presses", {sf::Event::KeyPressed, sf::Event::Closed, sf::Event::KeyReleased}},
-        {"twice", {sf::Event::Closed, sf::Event::MouseMoved, sf::Event::Closed}},
+        {"alone", {Kind::closed}},
+        {"behind 1500 pointer moves", moves_then(1500, {Kind::closed})},
+        {"between key presses", {Kind::key_pressed, Kind::closed, Kind::other}},
+        {"twice", {Kind::closed, Kind::other, Kind::closed}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +64,7 @@ TEST(TakeWaitingEvents, ClosesOnACloseRequestWhereverItStandsInTheQueue) {
 
 TEST(TakeWaitingEvents, DropsEveryOtherEventInOneFrame) {
     QueuedWindow window;
-    window.queue = moves_then(1500, {sf::Event::KeyPressed, sf::Event::LostFocus, sf::Event::Resized});
+    window.queue = moves_then(1500, {Kind::key_pressed, Kind::other, Kind::resized});
     take_waiting_events(window);
     EXPECT_TRUE(window.open);
     EXPECT_EQ(window.closing, 0);

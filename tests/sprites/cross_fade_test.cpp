@@ -6,12 +6,14 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "sprites/cross_fade_plan.h"
 #include "sprites/picture_drawing.h"
 #include "sprites/sprite_schedule.h"
@@ -179,16 +181,16 @@ constexpr unsigned show_h = 54;
 
 sf::Image hashed_picture(unsigned width, unsigned height, unsigned seed) {
     sf::Image image;
-    image.create(width, height);
+    resize(image, {width, height});
     for (unsigned y = 0; y < height; ++y) {
         for (unsigned x = 0; x < width; ++x) {
             unsigned h = (x * 73856093u) ^ (y * 19349663u) ^ (seed * 83492791u);
             h ^= h >> 13;
             h *= 0x5bd1e995u;
             h ^= h >> 15;
-            image.setPixel(x, y,
-                           sf::Color(static_cast<sf::Uint8>(h), static_cast<sf::Uint8>(h >> 8),
-                                     static_cast<sf::Uint8>(h >> 16), 255));
+            set_pixel(image, x, y,
+                      sf::Color(static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),
+                                static_cast<std::uint8_t>(h >> 16), 255));
         }
     }
     return image;
@@ -196,7 +198,7 @@ sf::Image hashed_picture(unsigned width, unsigned height, unsigned seed) {
 
 struct Picture {
     sf::Texture texture;
-    sf::Sprite sprite;
+    sf::Sprite sprite{texture};
 };
 
 void keep_bottom_up(Picture& picture, unsigned width, unsigned height, unsigned seed) {
@@ -214,15 +216,15 @@ protected:
         ASSERT_TRUE(shader.load());
         keep_bottom_up(under, show_w, 113, 1);
         keep_bottom_up(over, show_w, show_h, 2);
-        under.sprite.setOrigin(48, 56);
-        under.sprite.setPosition(48, -14);  // top -70, its last row at 42: rows 43 to 53 show the frame's black
-        over.sprite.setOrigin(48, 27);
-        over.sprite.setPosition(48, 27);
+        under.sprite.setOrigin({48, 56});
+        under.sprite.setPosition({48, -14});  // top -70, its last row at 42: rows 43 to 53 show the frame's black
+        over.sprite.setOrigin({48, 27});
+        over.sprite.setPosition({48, 27});
     }
 
     void fade(int under_alpha, int over_alpha) {
-        under.sprite.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(under_alpha)));
-        over.sprite.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(over_alpha)));
+        under.sprite.setColor(sf::Color(255, 255, 255, static_cast<std::uint8_t>(under_alpha)));
+        over.sprite.setColor(sf::Color(255, 255, 255, static_cast<std::uint8_t>(over_alpha)));
     }
 
     // The frame as the two pictures' own draws leave it on black.
@@ -269,7 +271,7 @@ std::string fading(int under_alpha, int over_alpha) {
 // either picture, the frame's black beside the lower picture included, and each texture keeps its smoothing.
 TEST_F(CrossFadeDraw, LeavesThePixelsOfTheTwoDrawsAtTheShowsSize) {
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(show_w, show_h));
+    ASSERT_TRUE(resize(target, {show_w, show_h}));
     for (int alpha = 0; alpha <= 255; ++alpha) {
         const int over_alpha = alpha * 97 % 256;  // every alpha once, against another
         fade(alpha, over_alpha);
@@ -294,10 +296,10 @@ TEST_F(CrossFadeDraw, LeavesThePixelsOfTheTwoDrawsWhereverTheLowerPictureLies) {
         {"at half its size, half a pixel off", {40.5f, 30.25f}, 0.5f},
     };
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(show_w, show_h));
+    ASSERT_TRUE(resize(target, {show_w, show_h}));
     for (const Placement& p : placements) {
         under.sprite.setPosition(p.position);
-        under.sprite.setScale(p.scale, p.scale);
+        under.sprite.setScale({p.scale, p.scale});
         for (const auto& alphas : alpha_pairs) {
             fade(alphas[0], alphas[1]);
             bool drawn            = false;
@@ -316,12 +318,12 @@ TEST_F(CrossFadeDraw, FiltersAsTheTwoDrawsThroughAScalingView) {
     const sf::Vector2u sizes[] = {{64, 36}, {80, 36}, {150, 90}};
     for (const sf::Vector2u size : sizes) {
         sf::RenderTexture target;
-        ASSERT_TRUE(target.create(size.x, size.y));
+        ASSERT_TRUE(resize(target, {size.x, size.y}));
         // Letterboxed as the capture tool fits the show to a size of another shape.
         const float width  = std::min(1.0f, static_cast<float>(size.y * show_w) / static_cast<float>(size.x * show_h));
         const float height = std::min(1.0f, static_cast<float>(size.x * show_h) / static_cast<float>(size.y * show_w));
-        sf::View view(sf::FloatRect(0, 0, show_w, show_h));
-        view.setViewport(sf::FloatRect((1 - width) / 2, (1 - height) / 2, width, height));
+        sf::View view(sf::FloatRect({0, 0}, {show_w, show_h}));
+        view.setViewport(sf::FloatRect({(1 - width) / 2, (1 - height) / 2}, {width, height}));
         target.setView(view);
         for (const auto& alphas : alpha_pairs) {
             fade(alphas[0], alphas[1]);
@@ -337,14 +339,14 @@ TEST_F(CrossFadeDraw, FiltersAsTheTwoDrawsThroughAScalingView) {
 
 TEST_F(CrossFadeDraw, DrawsNothingWhenTheUpperPictureLeavesAPixelUncovered) {
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(show_w, show_h));
+    ASSERT_TRUE(resize(target, {show_w, show_h}));
     fade(200, 60);
-    over.sprite.setPosition(49, 27);
+    over.sprite.setPosition({49, 27});
     bool drawn            = true;
     const sf::Image frame = one_pass(target, drawn);
     EXPECT_FALSE(drawn);
     sf::Image black;
-    black.create(show_w, show_h, sf::Color::Black);
+    resize(black, {show_w, show_h}, sf::Color::Black);
     EXPECT_EQ(largest_difference(frame, black), 0);
 }
 
@@ -354,13 +356,13 @@ TEST_F(CrossFadeDraw, DrawsNothingWhenTheUpperPictureLeavesAPixelUncovered) {
 class CrossFadeSchedule : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(target.create(1920, 1080));
+        ASSERT_TRUE(resize(target, {1920, 1080}));
         ASSERT_TRUE(shader.load());
         load(pictures.texture_background1, pictures.sprite_background1, 2261, 3);
         load(pictures.texture_dance_tree, pictures.sprite_dance_tree, 1080, 4);
-        pictures.sprite_background1.setOrigin(960, 1130);
-        pictures.sprite_background1.setScale(5.5f, 5.5f);
-        pictures.sprite_dance_tree.setOrigin(960, 540);
+        pictures.sprite_background1.setOrigin({960, 1130});
+        pictures.sprite_background1.setScale({5.5f, 5.5f});
+        pictures.sprite_dance_tree.setOrigin({960, 540});
         pictures.sprite_dance_tree.setColor(sf::Color(11, 11, 11, 200));
         pictures.opaque.fill(true);  // of the two pictures drawn; the rest have no texture
     }
@@ -398,9 +400,9 @@ TEST_F(CrossFadeSchedule, DrawsEveryFrameOfTheFadeWithThePixelsOfTheTwoDraws) {
 
 TEST_F(CrossFadeSchedule, WarmsUpWithTheMiddleFrameAndLeavesTheSpritesAsTheyWere) {
     const sf::Image middle = frame(cross_fade_middle, nullptr);
-    pictures.sprite_background1.setScale(5.5f, 5.5f);
+    pictures.sprite_background1.setScale({5.5f, 5.5f});
     pictures.sprite_dance_tree.setColor(sf::Color(11, 11, 11, 200));
-    pictures.sprite_dance_tree.setPosition(3, 4);
+    pictures.sprite_dance_tree.setPosition({3, 4});
 
     target.clear(sf::Color::Black);
     EXPECT_TRUE(warm_up_cross_fade(target, pictures, shader));

@@ -7,6 +7,7 @@
 #include <SFML/System/Err.hpp>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "sprites/picture_drawing.h"
 
 namespace {
@@ -77,7 +79,7 @@ protected:
         unsigned width = 1;
         for (const PictureFile& file : picture_files) {
             sf::Image image;
-            image.create(width++, 2, sf::Color(90, 120, 150));
+            resize(image, {width++, 2}, sf::Color(90, 120, 150));
             ASSERT_TRUE(image.saveToFile((dir / "filez" / file.name).string()));
         }
         previous = fs::current_path();
@@ -99,11 +101,11 @@ protected:
 sf::Image noise_picture(unsigned width, unsigned height, unsigned seed) {
     std::mt19937 random(seed);
     sf::Image image;
-    image.create(width, height);
+    resize(image, {width, height});
     for (unsigned y = 0; y < height; ++y) {
         for (unsigned x = 0; x < width; ++x) {
-            const auto channel = [&] { return static_cast<sf::Uint8>(random() & 0xff); };
-            image.setPixel(x, y, sf::Color(channel(), channel(), channel(), channel()));
+            const auto channel = [&] { return static_cast<std::uint8_t>(random() & 0xff); };
+            set_pixel(image, x, y, sf::Color(channel(), channel(), channel(), channel()));
         }
     }
     return image;
@@ -144,7 +146,7 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
         const char* file;
         sf::Texture P::*texture;
         sf::Sprite P::*sprite;
-        sf::Uint8 last_alpha;  // of the last pixel; the rest are opaque
+        std::uint8_t last_alpha;  // of the last pixel; the rest are opaque
     };
     const Case cases[] = {
         {"dance_tree.png", &P::texture_dance_tree, &P::sprite_dance_tree, 255},
@@ -153,8 +155,8 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
     };
     for (const Case& c : cases) {
         sf::Image image;
-        image.create(3, 2, sf::Color(90, 120, 150));
-        image.setPixel(2, 1, sf::Color(90, 120, 150, c.last_alpha));
+        resize(image, {3, 2}, sf::Color(90, 120, 150));
+        set_pixel(image, 2, 1, sf::Color(90, 120, 150, c.last_alpha));
         ASSERT_TRUE(image.saveToFile((dir / "filez" / c.file).string()));
     }
     ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
@@ -163,7 +165,8 @@ TEST_F(PictureCatalogueTest, NotesWhichPicturesAreOpaqueAndFindsEachSpritesSourc
         EXPECT_EQ(source.texture, &(pictures.*c.texture)) << c.file;
         EXPECT_EQ(source.opaque, c.last_alpha == 255) << c.file;
     }
-    const sf::Sprite stranger;
+    const sf::Texture elsewhere;
+    const sf::Sprite stranger(elsewhere);
     EXPECT_EQ(picture_source(pictures, stranger).texture, nullptr);
     EXPECT_FALSE(picture_source(pictures, stranger).opaque);
 }
@@ -188,17 +191,17 @@ TEST_F(PictureCatalogueTest, KeepsScreenSizedPicturesBottomRowFirst) {
     const sf::Color bottom(10, 10, 200);
     for (const Case& c : cases) {
         sf::Image image;
-        image.create(c.size.x, c.size.y, top);
+        resize(image, {c.size.x, c.size.y}, top);
         for (unsigned x = 0; x < c.size.x; ++x) {
-            image.setPixel(x, c.size.y - 1, bottom);
+            set_pixel(image, x, c.size.y - 1, bottom);
         }
         ASSERT_TRUE(image.saveToFile((dir / "filez" / c.file).string()));
     }
     ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
     for (const Case& c : cases) {
         const sf::Image kept = (pictures.*c.texture).copyToImage();
-        EXPECT_EQ(kept.getPixel(0, 0), c.bottom_up ? bottom : top) << c.file;
-        const sf::IntRect whole(0, 0, static_cast<int>(c.size.x), static_cast<int>(c.size.y));
+        EXPECT_EQ(pixel_at(kept, 0, 0), c.bottom_up ? bottom : top) << c.file;
+        const sf::IntRect whole({0, 0}, {static_cast<int>(c.size.x), static_cast<int>(c.size.y)});
         EXPECT_EQ((pictures.*c.sprite).getTextureRect(), c.bottom_up ? upward_rect(c.size) : whole) << c.file;
     }
 }
@@ -239,20 +242,20 @@ TEST_F(PictureCatalogueTest, SetsUpTheSpritesOfEachKind) {
         const sf::Sprite& sprite   = pictures.*kind.sprite;
         const sf::Texture& texture = pictures.*kind.texture;
         SCOPED_TRACE(testing::Message() << "sprite of the " << texture.getSize().x << "-pixel-wide picture");
-        EXPECT_EQ(sprite.getTexture(), &texture);
-        const sf::IntRect whole(0, 0, static_cast<int>(texture.getSize().x), static_cast<int>(texture.getSize().y));
+        EXPECT_EQ(texture_of(sprite), &texture);
+        const sf::IntRect whole({0, 0}, {static_cast<int>(texture.getSize().x), static_cast<int>(texture.getSize().y)});
         EXPECT_EQ(sprite.getTextureRect(), kind.upward ? upward_rect(texture.getSize()) : whole);
         EXPECT_EQ(sprite.getColor(), kind.colour);
         EXPECT_EQ(sprite.getOrigin(), kind.origin);
         EXPECT_EQ(sprite.getScale(), sf::Vector2f(kind.scale, kind.scale));
     }
     EXPECT_EQ(pictures.sprite_background1.getPosition(), sf::Vector2f(960, 540));
-    EXPECT_EQ(pictures.sprite_background1.getRotation(), 0.0f);
+    EXPECT_EQ(rotation_degrees(pictures.sprite_background1), 0.0f);
 }
 
 TEST_F(PictureCatalogueTest, LeavesTheDialSpriteBare) {
     ASSERT_EQ(load_picture_catalogue(pictures), std::nullopt);
-    EXPECT_EQ(pictures.sprite_spectrum.getTexture(), nullptr);
+    EXPECT_EQ(pictures.sprite_spectrum.getTextureRect(), sf::IntRect());  // none of the picture until the dial sets it
     EXPECT_EQ(pictures.sprite_spectrum.getOrigin(), sf::Vector2f(0, 0));
     EXPECT_EQ(pictures.sprite_spectrum.getScale(), sf::Vector2f(1, 1));
     EXPECT_EQ(pictures.sprite_spectrum.getColor(), sf::Color::White);

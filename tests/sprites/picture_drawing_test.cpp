@@ -5,11 +5,13 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "sprites/picture_copy.h"
 #include "sprites/picture_rows.h"
 
@@ -45,13 +47,13 @@ TEST(PictureDrawing, TellsPlacementsThatPutEachTexelOnOnePixel) {
 // that any change of filtering or blending shows in the pixels.
 sf::Image picture(bool opaque) {
     sf::Image image;
-    image.create(64, 48);
+    resize(image, {64, 48});
     for (unsigned y = 0; y < 48; ++y) {
         for (unsigned x = 0; x < 64; ++x) {
-            const auto alpha = static_cast<sf::Uint8>(opaque || x % 8 < 4 ? 255 : 90);
-            image.setPixel(x, y,
-                           sf::Color(static_cast<sf::Uint8>(x * 37), static_cast<sf::Uint8>(y * 53),
-                                     static_cast<sf::Uint8>((x ^ y) * 29), alpha));
+            const auto alpha = static_cast<std::uint8_t>(opaque || x % 8 < 4 ? 255 : 90);
+            set_pixel(image, x, y,
+                      sf::Color(static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 53),
+                                static_cast<std::uint8_t>((x ^ y) * 29), alpha));
         }
     }
     return image;
@@ -60,12 +62,12 @@ sf::Image picture(bool opaque) {
 class PictureDrawingRender : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(target.create(200, 120));
+        ASSERT_TRUE(resize(target, {200, 120}));
         sf::Image stripes;
-        stripes.create(200, 120);
+        resize(stripes, {200, 120});
         for (unsigned y = 0; y < 120; ++y) {
             for (unsigned x = 0; x < 200; ++x) {
-                stripes.setPixel(x, y, (x / 3 + y / 5) % 2 ? sf::Color(200, 30, 80) : sf::Color(20, 160, 240));
+                set_pixel(stripes, x, y, (x / 3 + y / 5) % 2 ? sf::Color(200, 30, 80) : sf::Color(20, 160, 240));
             }
         }
         ASSERT_TRUE(background_texture.loadFromImage(stripes));
@@ -83,14 +85,14 @@ protected:
 
     sf::RenderTexture target;
     sf::Texture background_texture;
-    sf::Sprite background;
+    sf::Sprite background{background_texture};
 };
 
 // The picture's texture, kept top row first as SFML keeps it, or bottom row first with the sprite showing it
 // through the upward rectangle, as the catalogue keeps its full-screen pictures.
 struct KeptPicture {
     sf::Texture texture;
-    sf::Sprite sprite;
+    sf::Sprite sprite{texture};
 };
 
 void keep(KeptPicture& kept, bool opaque, bool bottom_up) {
@@ -109,7 +111,7 @@ struct DrawCase {
     const char* what;
     bool opaque_picture;
     bool smooth;
-    sf::Uint8 alpha;  // of the sprite's colour
+    std::uint8_t alpha;  // of the sprite's colour
     sf::Vector2f position;
     sf::Vector2f scale;
     float rotation;
@@ -143,10 +145,10 @@ TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
         keep(kept, c.opaque_picture, c.bottom_up);
         for (KeptPicture* p : {&plain_picture, &kept}) {
             p->texture.setSmooth(c.smooth);
-            p->sprite.setOrigin(32, 24);
+            p->sprite.setOrigin({32, 24});
             p->sprite.setPosition(c.position + sf::Vector2f(32, 24));
             p->sprite.setScale(c.scale);
-            p->sprite.setRotation(c.rotation);
+            set_rotation_degrees(p->sprite, c.rotation);
             p->sprite.setColor(sf::Color(255, 255, 255, c.alpha));
         }
 
@@ -170,22 +172,22 @@ TEST_F(PictureDrawingRender, AHalfRowLowerPictureOnWholePixelsDrawsAsTheSmoothPi
     ASSERT_TRUE(smooth.loadFromImage(original));
     smooth.setSmooth(true);
     sf::Sprite off_grid(smooth);
-    off_grid.setOrigin(32, 24.5f);
+    off_grid.setOrigin({32, 24.5f});
 
-    std::vector<sf::Uint8> lowered(original.getPixelsPtr(), original.getPixelsPtr() + 64 * 48 * 4);
+    std::vector<std::uint8_t> lowered(original.getPixelsPtr(), original.getPixelsPtr() + 64 * 48 * 4);
     half_row_lower(lowered.data(), 64, 48);
     sf::Image lowered_image;
-    lowered_image.create(64, 48, lowered.data());
+    resize(lowered_image, {64, 48}, lowered.data());
     lowered_image.flipVertically();
     sf::Texture kept;
     ASSERT_TRUE(kept.loadFromImage(lowered_image));
     kept.setSmooth(true);
     sf::Sprite on_grid(kept);
     on_grid.setTextureRect(upward_rect(kept.getSize()));
-    on_grid.setOrigin(32, 24);
+    on_grid.setOrigin({32, 24});
 
     const sf::Vector2f places[] = {{100, 60}, {100, 61}, {40, 10}, {170, 110}, {100, 3}};
-    for (const sf::Uint8 alpha : {sf::Uint8{255}, sf::Uint8{140}}) {
+    for (const std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{140}}) {
         for (const sf::Vector2f place : places) {
             off_grid.setPosition(place);
             on_grid.setPosition(place);
@@ -215,7 +217,7 @@ TEST_F(PictureDrawingRender, CopiesTexelsOntoTheirPixelsEitherWayUp) {
             sf::RenderStates unblended;
             unblended.blendMode = sf::BlendNone;
             sf::RectangleShape after_it({20, 20});
-            after_it.setPosition(60, 40);
+            after_it.setPosition({60, 40});
             after_it.setFillColor(sf::Color(255, 255, 0, 128));
 
             const sf::Image plain  = render([&] {
@@ -245,9 +247,9 @@ TEST_F(PictureDrawingRender, KeepsFilteringThroughAScalingView) {
         keep(kept, true, bottom_up);
         for (KeptPicture* p : {&plain_picture, &kept}) {
             p->texture.setSmooth(true);
-            p->sprite.setPosition(30, 20);
+            p->sprite.setPosition({30, 20});
         }
-        target.setView(sf::View(sf::FloatRect(0, 0, 100, 60)));
+        target.setView(sf::View(sf::FloatRect({0, 0}, {100, 60})));
         EXPECT_FALSE(view_is_pixel_exact(target));
         const sf::Image plain = render([&] { target.draw(plain_picture.sprite); });
         const sf::Image drawn = render([&] {

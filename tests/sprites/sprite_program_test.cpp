@@ -12,6 +12,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "open_watcher.h"
 #include "scratch_show.h"
 
@@ -117,8 +118,8 @@ TEST(SpriteScheduleFrame, FirstSmallPictureHoldsOnItsPoint) {
     ASSERT_EQ(two.getSize(), sf::Vector2u(1920, 1080));
 
     auto darker = [&](unsigned x, unsigned y) {
-        const sf::Color a = one.getPixel(x, y);
-        const sf::Color b = two.getPixel(x, y);
+        const sf::Color a = pixel_at(one, x, y);
+        const sf::Color b = pixel_at(two, x, y);
         return sf::Color(std::min(a.r, b.r), std::min(a.g, b.g), std::min(a.b, b.b));
     };
     const unsigned left = 520 - 360;
@@ -127,7 +128,7 @@ TEST(SpriteScheduleFrame, FirstSmallPictureHoldsOnItsPoint) {
     int off             = 0;
     for (unsigned y = 0; top + y < 1080; ++y) {
         for (unsigned x = 0; x < 720; ++x) {
-            const sf::Color texel = picture.getPixel(x, y);
+            const sf::Color texel = pixel_at(picture, x, y);
             const sf::Color seen  = darker(left + x, top + y);
             ++compared;
             off += std::abs(seen.r - texel.r * texel.a / 255) > 2 || std::abs(seen.g - texel.g * texel.a / 255) > 2 ||

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/sfml_compat.h"
+
 namespace {
 
 using P          = PictureCatalogue;
@@ -112,13 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Drawing the schedule into an offscreen target, with plain-coloured pictures of the show's sizes.
 class SpriteScheduleDrawTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(target.create(1920, 1080)); }
+    void SetUp() override { ASSERT_TRUE(resize(target, {1920, 1080})); }
 
     // Gives `sprite` a plain picture of `width` x `height` with its catalogue origin.
     void picture(sf::Texture P::*texture, sf::Sprite P::*sprite, unsigned width, unsigned height, sf::Color colour,
                  sf::Vector2f origin) {
         sf::Image image;
-        image.create(width, height, colour);
+        resize(image, {width, height}, colour);
         ASSERT_TRUE((pictures.*texture).loadFromImage(image));
         (pictures.*sprite).setTexture(pictures.*texture, true);
         (pictures.*sprite).setOrigin(origin);
@@ -141,25 +143,25 @@ TEST_F(SpriteScheduleDrawTest, PlacesAFadingGlidingPictureByItsOrigin) {
     picture(&P::texture_qbx_4, &P::sprite_qbx_4, 720, 568, orange, {360, 284});
     // At 21.25 the origin stands on (510, 902), so the top-left corner is at (150, 618), at alpha 127.
     const sf::Image frame  = draw(21.25f);
-    const sf::Color inside = frame.getPixel(150, 618);
+    const sf::Color inside = pixel_at(frame, 150, 618);
     EXPECT_NEAR(inside.r, 200 * 127 / 255, 1);
     EXPECT_NEAR(inside.g, 100 * 127 / 255, 1);
     EXPECT_NEAR(inside.b, 50 * 127 / 255, 1);
-    EXPECT_EQ(frame.getPixel(149, 618), sf::Color::Black);
-    EXPECT_EQ(frame.getPixel(150, 617), sf::Color::Black);
-    EXPECT_EQ(frame.getPixel(869, 1079), inside);
-    EXPECT_EQ(frame.getPixel(870, 1079), sf::Color::Black);
+    EXPECT_EQ(pixel_at(frame, 149, 618), sf::Color::Black);
+    EXPECT_EQ(pixel_at(frame, 150, 617), sf::Color::Black);
+    EXPECT_EQ(pixel_at(frame, 869, 1079), inside);
+    EXPECT_EQ(pixel_at(frame, 870, 1079), sf::Color::Black);
 }
 
 TEST_F(SpriteScheduleDrawTest, LeavesAPictureOutsideItsWindowUntouched) {
     picture(&P::texture_qbx_4, &P::sprite_qbx_4, 720, 568, orange, {360, 284});
     const sf::Color set_up_colour{11, 11, 11, 200};
     pictures.sprite_qbx_4.setColor(set_up_colour);
-    pictures.sprite_qbx_4.setPosition(1, 2);
+    pictures.sprite_qbx_4.setPosition({1, 2});
     const sf::Image frame = draw(just_above(22.5f));
     EXPECT_EQ(pictures.sprite_qbx_4.getColor(), set_up_colour);
     EXPECT_EQ(pictures.sprite_qbx_4.getPosition(), sf::Vector2f(1, 2));
-    EXPECT_EQ(frame.getPixel(150, 700), sf::Color::Black);
+    EXPECT_EQ(pixel_at(frame, 150, 700), sf::Color::Black);
 }
 
 TEST_F(SpriteScheduleDrawTest, LaterCuesLieOnTop) {
@@ -172,16 +174,16 @@ TEST_F(SpriteScheduleDrawTest, LaterCuesLieOnTop) {
     picture(&P::texture_karate_03, &P::sprite_karate_03, 400, 300, karate_colours[2], {0, 0});
     picture(&P::texture_karate_04, &P::sprite_karate_04, 400, 300, karate_colours[3], {0, 0});
     picture(&P::texture_gizmo, &P::sprite_gizmo, 494, 470, figure_colour, {247, 235});
-    pictures.sprite_background1.setScale(5.5f, 5.5f);
+    pictures.sprite_background1.setScale({5.5f, 5.5f});
 
     const sf::Image frame = draw(62.5f);
-    EXPECT_EQ(frame.getPixel(100, 100), background_colour);
+    EXPECT_EQ(pixel_at(frame, 100, 100), background_colour);
     // The karate pictures are doubled from (600, 280) to (1400, 880); the last frame lies on top.
-    EXPECT_EQ(frame.getPixel(1399, 879), karate_colours[3]);
-    EXPECT_EQ(frame.getPixel(1400, 880), background_colour);
+    EXPECT_EQ(pixel_at(frame, 1399, 879), karate_colours[3]);
+    EXPECT_EQ(pixel_at(frame, 1400, 880), background_colour);
     // The figure, at a fifth of its size around (916, 700), lies on the karate pictures.
-    EXPECT_EQ(frame.getPixel(916, 700), figure_colour);
-    EXPECT_EQ(frame.getPixel(916, 760), karate_colours[3]);
+    EXPECT_EQ(pixel_at(frame, 916, 700), figure_colour);
+    EXPECT_EQ(pixel_at(frame, 916, 760), karate_colours[3]);
 }
 
 struct ScaleCase {
@@ -202,9 +204,9 @@ class SpriteSchedulePreScaleTest : public testing::TestWithParam<ScaleCase> {};
 TEST_P(SpriteSchedulePreScaleTest, SetsTheScaleWheneverTheCueRuns) {
     const ScaleCase& c = GetParam();
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(16, 16));
+    ASSERT_TRUE(resize(target, {16, 16}));
     PictureCatalogue pictures;
-    (pictures.*c.sprite).setScale(c.scale_before, c.scale_before);
+    (pictures.*c.sprite).setScale({c.scale_before, c.scale_before});
     draw_sprite_schedule(target, pictures, c.show_time, PictureCopy::allowed);
     EXPECT_EQ((pictures.*c.sprite).getScale(), sf::Vector2f(c.scale_after, c.scale_after));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 
 namespace {
 
@@ -14,9 +15,11 @@ bool is_title_red(sf::Color c) {
 
 Box red_box(const sf::Image& image, sf::IntRect area, double scale, sf::Vector2i offset) {
     Box box;
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        for (int x = area.left; x < area.left + area.width; ++x) {
-            if (is_title_red(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) {
+    const sf::Vector2i first  = rect_position(area);
+    const sf::Vector2i extent = rect_size(area);
+    for (int y = first.y; y < first.y + extent.y; ++y) {
+        for (int x = first.x; x < first.x + extent.x; ++x) {
+            if (is_title_red(pixel_at(image, static_cast<unsigned>(x), static_cast<unsigned>(y)))) {
                 box.left   = std::min(box.left, (x - offset.x) / scale);
                 box.right  = std::max(box.right, (x + 1 - offset.x) / scale);
                 box.top    = std::min(box.top, (y - offset.y) / scale);
@@ -28,9 +31,11 @@ Box red_box(const sf::Image& image, sf::IntRect area, double scale, sf::Vector2i
 }
 
 bool all_black(const sf::Image& image, sf::IntRect area) {
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        for (int x = area.left; x < area.left + area.width; ++x) {
-            if (image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)) != sf::Color::Black) {
+    const sf::Vector2i first  = rect_position(area);
+    const sf::Vector2i extent = rect_size(area);
+    for (int y = first.y; y < first.y + extent.y; ++y) {
+        for (int x = first.x; x < first.x + extent.x; ++x) {
+            if (pixel_at(image, static_cast<unsigned>(x), static_cast<unsigned>(y)) != sf::Color::Black) {
                 return false;
             }
         }

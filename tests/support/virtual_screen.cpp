@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 
 namespace {
 
@@ -66,12 +67,12 @@ sf::Image grab_screen(const std::string& display) {
     XImage* shot = XGetImage(connection, root, 0, 0, static_cast<unsigned>(attributes.width),
                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     sf::Image image;
-    image.create(static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height));
+    resize(image, {static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)});
     for (int y = 0; y < attributes.height; ++y) {
         for (int x = 0; x < attributes.width; ++x) {
             const unsigned long pixel = XGetPixel(shot, x, y);
-            image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
-                           sf::Color((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff));
+            set_pixel(image, static_cast<unsigned>(x), static_cast<unsigned>(y),
+                      sf::Color((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff));
         }
     }
     XDestroyImage(shot);

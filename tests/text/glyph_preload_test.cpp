@@ -8,9 +8,11 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "common/sfml_compat.h"
 #include "scratch_show.h"
 #include "text/end_credits.h"
 #include "text/show_script.h"
@@ -25,7 +27,7 @@ constexpr int frames_of_the_show     = 172 * 60;       // a steady 60 fps run, f
 // which glyphs the lines ask for, and when.
 void run_the_words_of_every_frame(sf::Text& caption_text) {
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(16, 16));
+    ASSERT_TRUE(resize(target, {16, 16}));
     for (int frame = 0; frame <= frames_of_the_show; ++frame) {
         const float show_time = static_cast<float>(frame) / 60.0f;
         bool cq_played        = true;
@@ -49,16 +51,16 @@ void run_the_words_of_every_frame(sf::Text& caption_text) {
 class GlyphPreload : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(by_frames_font.loadFromFile(repository_assets() + "/commodore.ttf"));
-        ASSERT_TRUE(preloaded_font.loadFromFile(repository_assets() + "/commodore.ttf"));
+        ASSERT_TRUE(by_frames_open_font(font, repository_assets() + "/commodore.ttf"));
+        ASSERT_TRUE(preloaded_open_font(font, repository_assets() + "/commodore.ttf"));
         by_frames.setFont(by_frames_font);
         preloaded.setFont(preloaded_font);
     }
 
     sf::Font by_frames_font;
     sf::Font preloaded_font;
-    sf::Text by_frames;
-    sf::Text preloaded;
+    sf::Text by_frames = make_text(by_frames_font);
+    sf::Text preloaded = make_text(preloaded_font);
 };
 
 // Same pages, pixel for pixel, and every glyph of every line in the same place on them.
@@ -70,7 +72,7 @@ TEST_F(GlyphPreload, BuildsThePagesTheFramesWouldBuild) {
     }
     auto same_places = [&](const TextCue& cue) {
         for (const char* c = cue.text; *c != '\0'; ++c) {
-            const auto code = static_cast<sf::Uint32>(static_cast<unsigned char>(*c));
+            const auto code = static_cast<std::uint32_t>(static_cast<unsigned char>(*c));
             EXPECT_EQ(preloaded_font.getGlyph(code, cue.character_size, false).textureRect,
                       by_frames_font.getGlyph(code, cue.character_size, false).textureRect)
                 << "'" << *c << "' of \"" << cue.text << "\"";

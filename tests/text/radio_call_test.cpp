@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "scratch_show.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::vector<double> read_sound_start(const std::string& path, double seconds) {
     const unsigned channels = file.getChannelCount();
     const std::uint64_t frames =
         std::min<std::uint64_t>(file.getSampleCount() / channels, std::uint64_t(seconds * file.getSampleRate()));
-    std::vector<sf::Int16> samples(frames * channels);
+    std::vector<std::int16_t> samples(frames * channels);
     samples.resize(file.read(samples.data(), samples.size()));
     std::vector<double> mono(samples.size() / channels);
     for (std::size_t i = 0; i < mono.size(); ++i) {

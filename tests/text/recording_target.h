@@ -35,7 +35,7 @@ struct RecordingTarget {
 
     void draw(const sf::Drawable& drawable, const sf::RenderStates& states) {
         const auto& text = dynamic_cast<const sf::Text&>(drawable);
-        lines.push_back({text.getString().toAnsiString(), text.getTransform().transformPoint(0, 0),
+        lines.push_back({text.getString().toAnsiString(), text.getTransform().transformPoint({0, 0}),
                          text.getCharacterSize(), text.getFillColor()});
         all_states_default = all_states_default && states.blendMode == sf::BlendAlpha &&
                              states.transform == sf::Transform::Identity && states.texture == nullptr &&

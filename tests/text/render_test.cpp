@@ -9,6 +9,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "scratch_show.h"
 
 namespace {
@@ -16,11 +17,10 @@ namespace {
 // Where the ink of "VOVEV" lies when its line box has its top-left at (460, 360), at size 241, in the
 // show font.
 sf::IntRect first_word_ink(const sf::Font& font) {
-    sf::Text word("VOVEV", font, 241);
-    word.setPosition(460, 360);
+    sf::Text word = make_text(font, "VOVEV", 241);
+    word.setPosition({460, 360});
     const sf::FloatRect ink = word.getGlobalBounds();
-    return {static_cast<int>(ink.left), static_cast<int>(ink.top), static_cast<int>(ink.width),
-            static_cast<int>(ink.height)};
+    return {sf::Vector2i(rect_position(ink)), sf::Vector2i(rect_size(ink))};
 }
 
 struct Lit {
@@ -32,11 +32,11 @@ struct Lit {
 };
 
 Lit lit_pixels(const sf::Image& frame, const sf::IntRect& ink) {
-    const sf::IntRect grown(ink.left - 1, ink.top - 1, ink.width + 2, ink.height + 2);
+    const sf::IntRect grown(rect_position(ink) - sf::Vector2i(1, 1), rect_size(ink) + sf::Vector2i(2, 2));
     Lit lit;
     for (int y = 0; y < 1080; ++y) {
         for (int x = 0; x < 1920; ++x) {
-            const sf::Color c = frame.getPixel(x, y);
+            const sf::Color c = pixel_at(frame, x, y);
             if (c.r == 0 && c.g == 0 && c.b == 0) {
                 continue;
             }
@@ -66,10 +66,10 @@ const FrameCase frame_cases[] = {
 TEST(FirstBeatWord, ShowsInWhiteInsideItsBoxAndNotBefore) {
     ScratchShow show;
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(show.assets_dir() + "/commodore.ttf"));
+    ASSERT_TRUE(open_font(font, show.assets_dir() + "/commodore.ttf"));
     const sf::IntRect ink = first_word_ink(font);
-    ASSERT_GE(ink.left, 460);  // the ink lies inside the line box at the anchor
-    ASSERT_GE(ink.top, 360);
+    ASSERT_GE(rect_position(ink).x, 460);  // the ink lies inside the line box at the anchor
+    ASSERT_GE(rect_position(ink).y, 360);
 
     for (const FrameCase& c : frame_cases) {
         const std::string out = std::string("frame-") + c.at + ".png";
@@ -89,10 +89,10 @@ TEST(FirstBeatWord, ShowsInWhiteInsideItsBoxAndNotBefore) {
         EXPECT_EQ(lit.not_grey, 0) << c.at;
         EXPECT_GT(lit.full_white, lit.count / 2) << c.at;
         // The whole word is there: its lit pixels reach every edge of the ink.
-        EXPECT_NEAR(lit.left, ink.left, 2) << c.at;
-        EXPECT_NEAR(lit.top, ink.top, 2) << c.at;
-        EXPECT_NEAR(lit.right, ink.left + ink.width, 2) << c.at;
-        EXPECT_NEAR(lit.bottom, ink.top + ink.height, 2) << c.at;
+        EXPECT_NEAR(lit.left, rect_position(ink).x, 2) << c.at;
+        EXPECT_NEAR(lit.top, rect_position(ink).y, 2) << c.at;
+        EXPECT_NEAR(lit.right, rect_position(ink).x + rect_size(ink).x, 2) << c.at;
+        EXPECT_NEAR(lit.bottom, rect_position(ink).y + rect_size(ink).y, 2) << c.at;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "recording_target.h"
 
 namespace {
@@ -20,7 +21,8 @@ float next_down(float t) { return std::nextafter(t, 0.0f); }
 template <std::size_t N>
 std::vector<DrawnLine> drawn_at(const std::array<TextCue, N>& cues, float show_time) {
     RecordingTarget target;
-    sf::Text caption;
+    const sf::Font no_glyphs;  // the lines are recorded, not drawn
+    sf::Text caption = make_text(no_glyphs);
     draw_text_cues(target, caption, cues, show_time);
     return target.lines;
 }

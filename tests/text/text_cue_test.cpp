@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "common/sfml_compat.h"
 #include "recording_target.h"
 
 namespace {
@@ -14,15 +15,16 @@ namespace {
 const TextCue note_cue{"Note", {118, 124}, {920, -310}, 41, sf::Color(172, 172, 162, 167)};
 const TextCue flash_cue{"VOVEV", {25.29, 26.19}, {500, 180}, 241, sf::Color::White};
 
-// A caption text left behind by some other cue, with every attribute a cue owns set to something else.
-sf::Text caption_left_by_another_cue() {
-    sf::Text caption;
+// A caption text left behind by some other cue, with every attribute a cue owns set to something else. Its font
+// has no glyphs: what the cue sets is all that is looked at.
+sf::Text caption_left_by_another_cue(const sf::Font& font) {
+    sf::Text caption = make_text(font);
     caption.setString("left over");
-    caption.setOrigin(-7, 13);
-    caption.setPosition(3, 4);
+    caption.setOrigin({-7, 13});
+    caption.setPosition({3, 4});
     caption.setCharacterSize(9);
     caption.setFillColor(sf::Color::Blue);
-    caption.setScale(0.5f, 0.5f);  // as drawing at twice the show's size leaves it
+    caption.setScale({0.5f, 0.5f});  // as drawing at twice the show's size leaves it
     caption.setLetterSpacing(1.4f);
     return caption;
 }
@@ -50,7 +52,8 @@ const CueCase cue_cases[] = {
 TEST(DrawTextCue, DrawsOnlyInsideItsWindowWithEveryAttributeOfItsOwn) {
     for (const CueCase& c : cue_cases) {
         RecordingTarget target;
-        sf::Text caption = caption_left_by_another_cue();
+        const sf::Font no_glyphs;
+        sf::Text caption = caption_left_by_another_cue(no_glyphs);
         draw_text_cue(target, caption, c.cue, c.show_time);
         if (c.drawn) {
             ASSERT_EQ(target.lines.size(), 1u) << c.name;
@@ -71,15 +74,16 @@ TEST(DrawTextCue, DrawsOnlyInsideItsWindowWithEveryAttributeOfItsOwn) {
 // their first frame.
 TEST(DrawTextCue, RendersGlyphsForTheTargetOnlyWhenAskedTo) {
     sf::RenderTexture target;
-    ASSERT_TRUE(target.create(960, 540));
-    target.setView(sf::View(sf::FloatRect(0, 0, 1920, 1080)));
+    ASSERT_TRUE(resize(target, {960, 540}));
+    target.setView(sf::View(sf::FloatRect({0, 0}, {1920, 1080})));
     struct Case {
         GlyphSizing sizing;
         unsigned character_size;
         float scale;
     };
     for (const Case& c : {Case{GlyphSizing::show, 41, 1.0f}, Case{GlyphSizing::target, 21, 41.0f / 21}}) {
-        sf::Text caption = caption_left_by_another_cue();
+        const sf::Font no_glyphs;
+        sf::Text caption = caption_left_by_another_cue(no_glyphs);
         draw_text_cue(target, caption, {note_cue.text, note_cue.window, note_cue.origin, 41, sf::Color::White}, 120.0f,
                       c.sizing);
         EXPECT_EQ(caption.getCharacterSize(), c.character_size);
@@ -100,7 +104,8 @@ TEST(DrawTextCues, OverlappingCuesDrawInTableOrder) {
         {"over", {4.0, 6.0}, {0, 0}, 10, sf::Color::Green},
     }};
     RecordingTarget target;
-    sf::Text caption;
+    const sf::Font no_glyphs;
+    sf::Text caption = make_text(no_glyphs);
     draw_text_cues(target, caption, cues, 4.0f);
     ASSERT_EQ(target.lines.size(), 2u);
     EXPECT_EQ(target.lines[0].text, "under");

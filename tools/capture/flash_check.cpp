@@ -41,7 +41,7 @@ int check_flashes(const FlashRequest& request) {
     for (long frame = span.first; frame <= span.last; ++frame) {
         draw_show_frame(target, assets, state, planned_show_time(frame));
         target.display();
-        target.setActive(true);
+        static_cast<void>(target.setActive(true));
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         counter.add(linear_frame(pixels.data(), width, height, request.shrink));
         // A second is done once the next has begun.

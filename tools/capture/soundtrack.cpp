@@ -3,7 +3,9 @@
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "common/sfml_compat.h"
 #include "dsp.h"
 #include "master.h"
 
@@ -62,7 +64,7 @@ Pcm mix_soundtrack(const Pcm& music, const Pcm& cq, double cq_start_seconds, lon
                 }
             }
             out.samples[static_cast<std::size_t>(i * 2 + channel)] =
-                static_cast<sf::Int16>(std::clamp(sum, -32768, 32767));
+                static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
         }
     }
     return out;
@@ -86,8 +88,8 @@ void ready_for_encoder(Pcm& pcm, bool starts_inside_show) {
     for (std::size_t i = 0; i < frames; ++i) {
         const double where     = static_cast<double>(i) / fade_frames;
         const double gain      = starts_inside_show && where < 1 ? 0.5 - 0.5 * std::cos(synth::pi * where) : 1.0;
-        out.samples[2 * i]     = static_cast<sf::Int16>(std::lround(audio.left[i] * gain * full_scale));
-        out.samples[2 * i + 1] = static_cast<sf::Int16>(std::lround(audio.right[i] * gain * full_scale));
+        out.samples[2 * i]     = static_cast<std::int16_t>(std::lround(audio.left[i] * gain * full_scale));
+        out.samples[2 * i + 1] = static_cast<std::int16_t>(std::lround(audio.right[i] * gain * full_scale));
     }
     pcm = std::move(out);
 }

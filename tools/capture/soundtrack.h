@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Config.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 struct Pcm {
     unsigned rate     = 0;  // samples per second per channel
     unsigned channels = 0;
-    std::vector<sf::Int16> samples;
+    std::vector<std::int16_t> samples;
 
     long long frames() const { return channels ? static_cast<long long>(samples.size()) / channels : 0; }
 };

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "capture_failure.h"
+#include "common/sfml_audio_compat.h"
 #include "ffmpeg_pipe.h"
 #include "offscreen/frame_plan.h"
 #include "offscreen/offscreen.h"
@@ -124,7 +125,7 @@ void show_progress(long done, long total, double show_seconds, double elapsed) {
 
 bool write_wav(const std::string& path, const Pcm& pcm) {
     sf::OutputSoundFile file;
-    if (!file.openFromFile(path, pcm.rate, pcm.channels)) {
+    if (!open_for_writing(file, path, pcm.rate, pcm.channels)) {
         return false;
     }
     file.write(pcm.samples.data(), pcm.samples.size());
@@ -160,7 +161,7 @@ FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPip
         const double t0 = now_seconds();
         draw_show_frame(target, assets, state, show_time);
         target.display();
-        target.setActive(true);
+        static_cast<void>(target.setActive(true));
         glFinish();
         const double t1 = now_seconds();
         glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA, GL_UNSIGNED_BYTE,

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "common/sfml_compat.h"
 #include "engine3d/object_scenes.h"
 #include "offscreen/offscreen.h"
 #include "shell/startup.h"
@@ -76,7 +77,7 @@ std::string label_text(const SheetRow& row, const Pose& pose) {
 // Draws every pose of every row into `sheet`, each through the scene pipeline into `frame` first.
 void draw_sheet(sf::RenderTexture& sheet, sf::RenderTexture& frame, ShowResources& show) {
     sheet.clear(sf::Color(24, 24, 28));
-    sf::Text label("", show.show_font, label_size);
+    sf::Text label = make_text(show.show_font, "", label_size);
     label.setFillColor(sf::Color(200, 212, 211));
     for (unsigned r = 0; r < row_count; ++r) {
         const SheetRow& row = sheet_rows[r];
@@ -91,12 +92,12 @@ void draw_sheet(sf::RenderTexture& sheet, sf::RenderTexture& frame, ShowResource
             const float x = static_cast<float>(c * cell_width);
             const float y = static_cast<float>(r * (label_band + cell_height));
             sf::Sprite cell(frame.getTexture());
-            cell.setScale(static_cast<float>(cell_width) / capture_width,
-                          static_cast<float>(cell_height) / capture_height);
-            cell.setPosition(x, y + label_band);
+            cell.setScale({static_cast<float>(cell_width) / capture_width,
+                           static_cast<float>(cell_height) / capture_height});
+            cell.setPosition({x, y + label_band});
             sheet.draw(cell);
             label.setString(label_text(row, pose));
-            label.setPosition(x + label_inset, y + (label_band - label_size) / 2.0f);
+            label.setPosition({x + label_inset, y + (label_band - label_size) / 2.0f});
             sheet.draw(label);
         }
     }
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     }
 
     sf::RenderTexture frame, sheet;
-    if (!frame.create(capture_width, capture_height) || !sheet.create(sheet_width, sheet_height)) {
+    if (!resize(frame, {capture_width, capture_height}) || !resize(sheet, {sheet_width, sheet_height})) {
         return fail("cannot create the render textures");
     }
     frame.setSmooth(true);

@@ -1,10 +1,11 @@
 #include "player.h"
 
-#include <SFML/Window/Event.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "common/sfml_compat.h"
 #include "cue_list.h"
 #include "overlay.h"
 #include "rehearsal.h"
@@ -21,7 +22,7 @@ namespace {
 // window that has come to exactly 1920 x 1080 draws the show pixel for pixel again.
 void letterbox(sf::RenderWindow& window) {
     const sf::Vector2u size = window.getSize();
-    window.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
+    window.setView(sf::View(sf::FloatRect({0, 0}, {static_cast<float>(size.x), static_cast<float>(size.y)})));
     fit_show_to(window);
 }
 
@@ -35,22 +36,21 @@ public:
           still_(show_assets(show)),
           lengths_{show.sound.music_seconds, show.sound.cq_seconds},
           head_(start_playhead(options.from, options.to, options.loop, options.paused)),
-          windowed_size_(options.fullscreen ? sf::Vector2u(rehearsal_width, rehearsal_height) : window.getSize()) {
+          windowed_size_(options.fullscreen ? sf::Vector2u(rehearsal_width, rehearsal_height) : window.getSize()),
+          overlay_text_(make_text(show.show_font)) {
         live_.play_cq = [this] {  // still_, for a paused frame, starts nothing
             if (sound_) {
                 sound_->cq.play();
             }
         };
-        overlay_text_.setFont(show.show_font);
     }
 
     void run() {
         follow(Move::seeked);
         pending_report_ = "start";
         while (window_.isOpen() && caught_stop_signal() == 0) {
-            sf::Event event;
-            while (window_.pollEvent(event)) {
-                handle(event);
+            while (const std::optional<WindowEvent> event = next_event(window_)) {
+                handle(*event);
             }
             if (!window_.isOpen()) {
                 break;
@@ -70,59 +70,59 @@ public:
     }
 
 private:
-    void handle(const sf::Event& event) {
-        if (event.type == sf::Event::Closed) {
+    void handle(const WindowEvent& event) {
+        if (event.kind == WindowEvent::Kind::closed) {
             window_.close();
-        } else if (event.type == sf::Event::Resized) {
+        } else if (event.kind == WindowEvent::Kind::resized) {
             letterbox(window_);
-        } else if (event.type == sf::Event::KeyPressed) {
-            handle_key(event.key);
+        } else if (event.kind == WindowEvent::Kind::key_pressed) {
+            handle_key(event);
         }
     }
 
-    void handle_key(const sf::Event::KeyEvent& key) {
+    void handle_key(const WindowEvent& key) {
         // The playhead first catches up with the music, which has gone on playing since the frame on screen was
         // timed: a pause then holds the picture and the music at the same moment, and a jump counts from it.
         follow(advance(head_, playhead_step()));
         const double jump = key.shift ? short_jump_seconds : long_jump_seconds;
-        switch (key.code) {
-            case sf::Keyboard::Escape:
+        switch (key.key) {
+            case sf::Keyboard::Key::Escape:
                 window_.close();
                 return;
-            case sf::Keyboard::Space: {
+            case sf::Keyboard::Key::Space: {
                 const Move move = toggle_pause(head_);
                 set_sounds_paused(head_.paused);
                 follow(move);
                 break;
             }
-            case sf::Keyboard::Left:
+            case sf::Keyboard::Key::Left:
                 follow(seek(head_, head_.time - jump));
                 break;
-            case sf::Keyboard::Right:
+            case sf::Keyboard::Key::Right:
                 follow(seek(head_, head_.time + jump));
                 break;
-            case sf::Keyboard::Comma:
+            case sf::Keyboard::Key::Comma:
                 follow(step_frames(head_, -1));
                 break;
-            case sf::Keyboard::Period:
+            case sf::Keyboard::Key::Period:
                 follow(step_frames(head_, 1));
                 break;
-            case sf::Keyboard::Home:
+            case sf::Keyboard::Key::Home:
                 follow(seek(head_, head_.start));
                 break;
-            case sf::Keyboard::LBracket:
+            case sf::Keyboard::Key::LBracket:
                 set_loop_start(head_);
                 break;
-            case sf::Keyboard::RBracket:
+            case sf::Keyboard::Key::RBracket:
                 set_loop_end(head_);
                 break;
-            case sf::Keyboard::L:
+            case sf::Keyboard::Key::L:
                 head_.loop.on = !head_.loop.on;
                 break;
-            case sf::Keyboard::F:
+            case sf::Keyboard::Key::F:
                 switch_fullscreen();
                 break;
-            case sf::Keyboard::O:
+            case sf::Keyboard::Key::O:
                 overlay_on_ = !overlay_on_;
                 break;
             default:
@@ -230,7 +230,7 @@ private:
         if (overlay_on_) {
             const sf::View show_view = window_.getView();
             const sf::Vector2u size  = window_.getSize();
-            window_.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
+            window_.setView(sf::View(sf::FloatRect({0, 0}, {static_cast<float>(size.x), static_cast<float>(size.y)})));
             draw_overlay(window_, overlay_text_, reading(show_time), frame_times_);
             window_.setView(show_view);
         }
@@ -284,16 +284,16 @@ private:
 }  // namespace
 
 bool open_rehearsal_window(sf::RenderWindow& window, bool fullscreen, sf::Vector2u size) {
-    const sf::ContextSettings context(0, 0, 0, 1, 1);  // the show's own settings
+    const sf::ContextSettings context;  // the show's own settings, which are SFML's defaults
     if (fullscreen) {
-        window.create(sf::VideoMode::getDesktopMode(), rehearsal_title, sf::Style::Fullscreen, context);
+        open_window(window, sf::VideoMode::getDesktopMode(), rehearsal_title, WindowStyle::full_screen, context);
     } else {
-        window.create(sf::VideoMode(size.x, size.y), rehearsal_title, sf::Style::Default, context);
+        open_window(window, video_mode(size), rehearsal_title, WindowStyle::framed, context);
         // Centred on the desktop: left to itself, SFML may place the window partly off a screen with no window
         // manager, such as a virtual display.
-        const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-        window.setPosition({std::max(0, (static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2),
-                            std::max(0, (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2)});
+        const sf::Vector2u desktop = mode_size(sf::VideoMode::getDesktopMode());
+        window.setPosition({std::max(0, (static_cast<int>(desktop.x) - static_cast<int>(size.x)) / 2),
+                            std::max(0, (static_cast<int>(desktop.y) - static_cast<int>(size.y)) / 2)});
     }
     if (!window.isOpen() || !window.setActive(true)) {
         return false;

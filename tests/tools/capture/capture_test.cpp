@@ -5,6 +5,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -373,8 +374,8 @@ TEST(CaptureTool, FrameBeforeTheFirstWordIsBlack) {
     sf::Image frame;
     ASSERT_TRUE(frame.loadFromFile(show.dir() + "/frame.png"));
     ASSERT_EQ(frame.getSize(), sf::Vector2u(1920, 1080));
-    const sf::Uint8* pixels = frame.getPixelsPtr();
-    int lit                 = 0;
+    const std::uint8_t* pixels = frame.getPixelsPtr();
+    int lit                    = 0;
     for (std::size_t i = 0; i < 1920u * 1080u; ++i) {
         lit += pixels[4 * i] != 0 || pixels[4 * i + 1] != 0 || pixels[4 * i + 2] != 0;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "scratch_show.h"
 
 namespace {
@@ -48,7 +49,7 @@ HardSteps hard_steps(const sf::Image& image) {
     HardSteps steps;
     for (unsigned y = 0; y < image.getSize().y; ++y) {
         for (unsigned x = 0; x + 1 < image.getSize().x; ++x) {
-            if (step(image.getPixel(x, y), image.getPixel(x + 1, y)) >= 128) {
+            if (step(pixel_at(image, x, y), pixel_at(image, x + 1, y)) >= 128) {
                 ++steps.all;
                 steps.inside += x % 2 == 0;
             }
@@ -72,11 +73,11 @@ std::vector<bool> lit_lines(const sf::Image& image, bool columns, int level, uns
     for (unsigned i = 0; i < across; ++i) {
         if (columns) {
             for (unsigned y = top; y <= bottom && !lines[i]; ++y) {
-                lines[i] = lit(image.getPixel(i, y), level);
+                lines[i] = lit(pixel_at(image, i, y), level);
             }
         } else {
             for (unsigned x = 0; x < image.getSize().x && !lines[i]; ++x) {
-                lines[i] = lit(image.getPixel(x, i), level);
+                lines[i] = lit(pixel_at(image, x, i), level);
             }
         }
     }
@@ -176,10 +177,10 @@ TEST(SizedCapture, AnotherShapeIsLetterboxed) {
     long bar_lit = 0, differ = 0;
     for (unsigned y = 0; y < 1080; ++y) {
         for (unsigned x = 0; x < 320; ++x) {
-            bar_lit += wide.getPixel(x, y) != sf::Color::Black || wide.getPixel(2240 + x, y) != sf::Color::Black;
+            bar_lit += pixel_at(wide, x, y) != sf::Color::Black || pixel_at(wide, 2240 + x, y) != sf::Color::Black;
         }
         for (unsigned x = 0; x < 1920; ++x) {
-            differ += step(wide.getPixel(320 + x, y), native.getPixel(x, y)) > 8;
+            differ += step(pixel_at(wide, 320 + x, y), pixel_at(native, x, y)) > 8;
         }
     }
     EXPECT_EQ(bar_lit, 0);

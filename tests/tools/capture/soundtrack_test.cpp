@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 
 namespace {
 
-Pcm constant(unsigned rate, unsigned channels, long long frames, sf::Int16 value) {
+Pcm constant(unsigned rate, unsigned channels, long long frames, std::int16_t value) {
     Pcm pcm;
     pcm.rate     = rate;
     pcm.channels = channels;
@@ -32,11 +33,11 @@ TEST(Soundtrack, RadioCallStartsOnTheSampleOfItsFrameAndTheSumIsLimited) {
 TEST(Soundtrack, SpanStartsLaterInTheMusicAndRunsOnInSilencePastItsEnd) {
     Pcm music = constant(1000, 2, 10, 0);
     for (int frame = 0; frame < 10; ++frame) {
-        music.samples[2 * frame]     = static_cast<sf::Int16>(frame);
-        music.samples[2 * frame + 1] = static_cast<sf::Int16>(-frame);
+        music.samples[2 * frame]     = static_cast<std::int16_t>(frame);
+        music.samples[2 * frame + 1] = static_cast<std::int16_t>(-frame);
     }
     const Pcm mixed = mix_soundtrack(music, Pcm{}, -1, 7, 5);
-    const std::vector<sf::Int16> expected{7, -7, 8, -8, 9, -9, 0, 0, 0, 0};
+    const std::vector<std::int16_t> expected{7, -7, 8, -8, 9, -9, 0, 0, 0, 0};
     EXPECT_EQ(mixed.samples, expected);
 }
 
@@ -45,9 +46,9 @@ TEST(Soundtrack, CallAtAnotherRateIsResampled) {
     Pcm cq          = constant(500, 1, 3, 0);
     cq.samples      = {0, 100, 200};
     const Pcm mixed = mix_soundtrack(music, cq, 0.002, 0, 10);
-    const std::vector<sf::Int16> left{mixed.samples[4], mixed.samples[6], mixed.samples[8], mixed.samples[10],
+    const std::vector<std::int16_t> left{mixed.samples[4], mixed.samples[6], mixed.samples[8], mixed.samples[10],
                                       mixed.samples[12], mixed.samples[14]};
-    const std::vector<sf::Int16> expected{0, 50, 100, 150, 200, 100};
+    const std::vector<std::int16_t> expected{0, 50, 100, 150, 200, 100};
     EXPECT_EQ(left, expected);
 }
 
@@ -55,7 +56,7 @@ TEST(Soundtrack, CallThatNeverStartedIsSilent) {
     const Pcm music = constant(1000, 2, 10, 5);
     const Pcm cq    = constant(1000, 1, 10, 9000);
     const Pcm mixed = mix_soundtrack(music, cq, -1, 0, 10);
-    EXPECT_EQ(mixed.samples, std::vector<sf::Int16>(20, 5));
+    EXPECT_EQ(mixed.samples, std::vector<std::int16_t>(20, 5));
 }
 
 // A 441 Hz stereo sine at 44.1 kHz: quiet, with a burst near full scale in the middle second.
@@ -64,9 +65,9 @@ Pcm sine_with_burst() {
     for (long long i = 0; i < pcm.frames(); ++i) {
         const double level = i >= 44100 && i < 2 * 44100 ? 30000 : 3000;
         const auto sample =
-            static_cast<sf::Int16>(std::lround(level * std::sin(2 * 3.141592653589793 * 441 * i / 44100.0)));
+            static_cast<std::int16_t>(std::lround(level * std::sin(2 * 3.141592653589793 * 441 * i / 44100.0)));
         pcm.samples[static_cast<std::size_t>(2 * i)]     = sample;
-        pcm.samples[static_cast<std::size_t>(2 * i + 1)] = static_cast<sf::Int16>(-sample);
+        pcm.samples[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::int16_t>(-sample);
     }
     return pcm;
 }
@@ -77,7 +78,7 @@ TEST(EncoderTrack, PeaksStayUnderTheCeilingAndQuietSoundPassesUnchanged) {
     ready_for_encoder(after, false);
     ASSERT_EQ(after.samples.size(), before.samples.size());
     int peak = 0;
-    for (sf::Int16 sample : after.samples) {
+    for (std::int16_t sample : after.samples) {
         peak = std::max(peak, std::abs(int{sample}));
     }
     EXPECT_LE(peak, std::lround(32768 * std::pow(10.0, encoder_ceiling_db / 20)));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "dsp.h"
 #include "offscreen/frame_plan.h"
 #include "scratch_show.h"
@@ -46,7 +47,7 @@ int lit_pixels(const sf::Image& image, unsigned x0, unsigned y0, unsigned x1, un
     int lit = 0;
     for (unsigned y = y0; y < y1; ++y) {
         for (unsigned x = x0; x < x1; ++x) {
-            const sf::Color c = image.getPixel(x, y);
+            const sf::Color c = pixel_at(image, x, y);
             lit += c.r + c.g + c.b > 120;
         }
     }
@@ -230,13 +231,13 @@ std::array<double, 3> bt709_limited_to_rgb(const YuvPicture& picture, unsigned x
 // Whether every pixel within `radius` of (x, y) has the colour of (x, y), give or take one level, and that colour
 // is saturated: a place where neither chroma subsampling nor the encoder's rounding of edges counts.
 bool flat_and_saturated(const sf::Image& image, unsigned x, unsigned y, unsigned radius) {
-    const sf::Color c = image.getPixel(x, y);
+    const sf::Color c = pixel_at(image, x, y);
     if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 64) {
         return false;
     }
     for (unsigned v = y - radius; v <= y + radius; ++v) {
         for (unsigned u = x - radius; u <= x + radius; ++u) {
-            const sf::Color n = image.getPixel(u, v);
+            const sf::Color n = pixel_at(image, u, v);
             if (std::abs(n.r - c.r) > 1 || std::abs(n.g - c.g) > 1 || std::abs(n.b - c.b) > 1) {
                 return false;
             }
@@ -278,7 +279,7 @@ TEST(VideoCapture, PlayersFollowingItsColourTagsShowTheColoursOfTheFrames) {
             if (!flat_and_saturated(frame, x, y, radius)) {
                 continue;
             }
-            const sf::Color want              = frame.getPixel(x, y);
+            const sf::Color want              = pixel_at(frame, x, y);
             const std::array<double, 3> shown = bt709_limited_to_rgb(picture, x, y);
             error[0] += std::abs(shown[0] - want.r);
             error[1] += std::abs(shown[1] - want.g);

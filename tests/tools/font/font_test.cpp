@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <algorithm>
 
+#include "common/sfml_compat.h"
 #include "glyph_bitmaps.h"
 #include "text/show_script.h"
 
@@ -24,7 +25,7 @@ class ShowFont : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         font   = new sf::Font;
-        loaded = font->loadFromFile(font_path);
+        loaded = open_font(*font, font_path);
     }
     static void TearDownTestSuite() {
         delete font;
@@ -42,13 +43,13 @@ bool ShowFont::loaded    = false;
 TEST_F(ShowFont, EveryPrintableCharacterDrawsItsBitmap) {
     const auto bitmaps = read_glyph_bitmaps(bitmaps_path);
     sf::RenderTexture canvas;
-    ASSERT_TRUE(canvas.create(96, 96));
-    sf::Text text("", *font, sample_size);
-    text.setPosition(pen_x, 0);
+    ASSERT_TRUE(resize(canvas, {96, 96}));
+    sf::Text text = make_text(*font, "", sample_size);
+    text.setPosition({pen_x, 0});
     for (int code = 32; code <= 126; ++code) {
         SCOPED_TRACE("character " + std::to_string(code) + " '" + static_cast<char>(code) + "'");
         ASSERT_EQ(bitmaps.count(code), 1u);
-        text.setString(sf::String(static_cast<sf::Uint32>(code)));
+        text.setString(sf::String(static_cast<char32_t>(code)));
         canvas.clear(sf::Color::Black);
         canvas.draw(text);
         canvas.display();
@@ -60,7 +61,7 @@ TEST_F(ShowFont, EveryPrintableCharacterDrawsItsBitmap) {
                 // Sample the middle of the cell; grid row 7 is the one just below the baseline.
                 const int x = pen_x + c * cell + cell / 2;
                 const int y = static_cast<int>(sample_size) - (7 - r) * cell + cell / 2;
-                drawn += image.getPixel(x, y).r > 127 ? '#' : '.';
+                drawn += pixel_at(image, x, y).r > 127 ? '#' : '.';
             }
             EXPECT_EQ(drawn, rows[r]) << "row " << r;
         }
@@ -72,9 +73,9 @@ TEST_F(ShowFont, EveryPrintableCharacterDrawsItsBitmap) {
 TEST_F(ShowFont, MissingCharactersFallBackToABoxNotToNothing) {
     // A character outside the font must not pass for a real one: the fallback glyph has ink.
     const sf::Glyph& fallback = font->getGlyph(0x263A, sample_size, false);
-    EXPECT_GT(fallback.bounds.width, 0);
+    EXPECT_GT(rect_size(fallback.bounds).x, 0);
     for (int code = 33; code <= 126; ++code) {
-        const sf::Glyph& glyph = font->getGlyph(static_cast<sf::Uint32>(code), sample_size, false);
+        const sf::Glyph& glyph = font->getGlyph(static_cast<char32_t>(code), sample_size, false);
         EXPECT_NE(glyph.textureRect, fallback.textureRect) << "character " << code;
     }
 }
@@ -84,14 +85,15 @@ template <std::size_t N>
 void expect_lines_fit_the_screen(const sf::Font& font, const std::array<TextCue, N>& cues) {
     for (const TextCue& cue : cues) {
         SCOPED_TRACE(cue.text);
-        const sf::Text text(cue.text, font, cue.character_size);
-        const sf::Vector2f anchor = cue_anchor(cue);
-        const sf::FloatRect ink   = text.getLocalBounds();
-        const float pen_end       = text.findCharacterPos(std::string(cue.text).size()).x;
-        EXPECT_LE(anchor.x + std::max(pen_end, ink.left + ink.width), 1920.0f);
-        EXPECT_GE(anchor.x + ink.left, 0.0f);
-        EXPECT_GE(anchor.y + ink.top, 0.0f);
-        EXPECT_LE(anchor.y + ink.top + ink.height, 1080.0f);
+        const sf::Text text        = make_text(font, cue.text, cue.character_size);
+        const sf::Vector2f anchor  = cue_anchor(cue);
+        const sf::Vector2f ink     = rect_position(text.getLocalBounds());
+        const sf::Vector2f ink_end = ink + rect_size(text.getLocalBounds());
+        const float pen_end        = text.findCharacterPos(std::string(cue.text).size()).x;
+        EXPECT_LE(anchor.x + std::max(pen_end, ink_end.x), 1920.0f);
+        EXPECT_GE(anchor.x + ink.x, 0.0f);
+        EXPECT_GE(anchor.y + ink.y, 0.0f);
+        EXPECT_LE(anchor.y + ink_end.y, 1080.0f);
     }
 }
 

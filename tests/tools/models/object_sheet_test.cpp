@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "scratch_show.h"
 
 namespace {
@@ -28,7 +29,7 @@ ProgramResult object_sheet(const ScratchShow& show, const std::vector<std::strin
 }
 
 bool lit(const sf::Image& image, unsigned x, unsigned y) {
-    const sf::Color c = image.getPixel(x, y);
+    const sf::Color c = pixel_at(image, x, y);
     return c.r + c.g + c.b > lit_level;
 }
 
@@ -54,8 +55,8 @@ bool cells_differ(const sf::Image& image, unsigned row_a, unsigned column_a, uns
     int differing = 0;
     for (unsigned y = 0; y < cell_height; ++y) {
         for (unsigned x = 0; x < cell_width; ++x) {
-            const sf::Color a = image.getPixel(cell_x(column_a) + x, cell_y(row_a) + y);
-            const sf::Color b = image.getPixel(cell_x(column_b) + x, cell_y(row_b) + y);
+            const sf::Color a = pixel_at(image, cell_x(column_a) + x, cell_y(row_a) + y);
+            const sf::Color b = pixel_at(image, cell_x(column_b) + x, cell_y(row_b) + y);
             differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
             if (differing > enough) {
                 return true;

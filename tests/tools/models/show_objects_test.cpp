@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/bob_pictures.h"
+#include "common/sfml_compat.h"
 #include "engine3d/depth_order.h"
 #include "engine3d/model_reader.h"
 #include "engine3d/face_shading.h"
@@ -65,7 +66,7 @@ DrawnBox drawn_box(const BobPicture& picture) {
     unsigned x0 = image.getSize().x, y0 = image.getSize().y, x1 = 0, y1 = 0;
     for (unsigned y = 0; y < image.getSize().y; ++y) {
         for (unsigned x = 0; x < image.getSize().x; ++x) {
-            if (image.getPixel(x, y).a > 0) {
+            if (pixel_at(image, x, y).a > 0) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x + 1);

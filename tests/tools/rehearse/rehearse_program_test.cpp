@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/sfml_compat.h"
 #include "scratch_show.h"
 #include "virtual_screen.h"
 
@@ -111,12 +112,14 @@ void wait_seconds(double seconds) {
 
 // Pixels of `a` inside `area` that differ from the same pixel of `b` by more than a small tolerance in some channel.
 long differing_pixels(const sf::Image& a, const sf::Image& b, sf::IntRect area) {
-    constexpr int tolerance = 8;
-    long count              = 0;
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        for (int x = area.left; x < area.left + area.width; ++x) {
-            const sf::Color p = a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-            const sf::Color q = b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    constexpr int tolerance   = 8;
+    long count                = 0;
+    const sf::Vector2i first  = rect_position(area);
+    const sf::Vector2i extent = rect_size(area);
+    for (int y = first.y; y < first.y + extent.y; ++y) {
+        for (int x = first.x; x < first.x + extent.x; ++x) {
+            const sf::Color p = pixel_at(a, static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color q = pixel_at(b, static_cast<unsigned>(x), static_cast<unsigned>(y));
             if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance) {
                 ++count;
             }
@@ -127,7 +130,7 @@ long differing_pixels(const sf::Image& a, const sf::Image& b, sf::IntRect area) 
 
 bool row_is_black(const sf::Image& image, int y, int left, int width) {
     for (int x = left; x < left + width; ++x) {
-        if (image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)) != sf::Color::Black) {
+        if (pixel_at(image, static_cast<unsigned>(x), static_cast<unsigned>(y)) != sf::Color::Black) {
             return false;
         }
     }
@@ -261,7 +264,7 @@ TEST(RehearsePlayer, ShowsTheCaptureToolsFrameAtASeekedPausedTime) {
     ASSERT_EQ(capture.exit_status, 0) << capture.err;
     sf::Image expected;
     ASSERT_TRUE(expected.loadFromFile(png));
-    const sf::IntRect whole(0, 0, 1920, 1080);
+    const sf::IntRect whole({0, 0}, {1920, 1080});
     EXPECT_EQ(differing_pixels(shot, expected, whole), 0) << "the paused frame is not the capture tool's";
 
     // The overlay covers its corner only, and leaves nothing behind once switched off.
