@@ -14,4 +14,8 @@ else()
     target_link_libraries(ignite_sfml_graphics INTERFACE sfml-graphics sfml-window sfml-system)
     target_link_libraries(ignite_sfml_audio INTERFACE sfml-audio sfml-system)
 endif()
+# The layer over the two versions comes with them: whatever links SFML through these reaches common/sfml_compat.h
+# and common/sfml_audio_compat.h.
+target_include_directories(ignite_sfml_graphics INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(ignite_sfml_audio INTERFACE ${PROJECT_SOURCE_DIR}/src)
 message(STATUS "SFML ${SFML_VERSION}")

@@ -60,8 +60,8 @@ TEST_P(AnyScreen, ShowsTheWholeShowScaledAndCentredWithBlackBars) {
         const sf::Image shot = screen.grab();
         ASSERT_EQ(shot.getSize(), sf::Vector2u(screen_case.width, screen_case.height));
         if (const char* keep = std::getenv("IGNITE_KEEP_SCREENSHOTS")) {  // a folder to look at them in
-            shot.saveToFile(std::string(keep) + "/" + std::to_string(screen_case.width) + "x" +
-                            std::to_string(screen_case.height) + "-" + std::to_string(i) + ".png");
+            EXPECT_TRUE(shot.saveToFile(std::string(keep) + "/" + std::to_string(screen_case.width) + "x" +
+                                        std::to_string(screen_case.height) + "-" + std::to_string(i) + ".png"));
         }
         const Box seen = red_box(shot, band, screen_case.scale, screen_case.offset);
         // A screen pixel covers up to 1.5 show pixels, and the scaled glyphs are filtered: two show pixels of play.

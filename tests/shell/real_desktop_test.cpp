@@ -157,7 +157,7 @@ TEST_F(RealDesktop, ShowsTheShowAndGivesTheDesktopItsModeBackAfterAClose) {
         std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, wait)));
         const sf::Image shot = shown_part(grab_screen(display), c.during);
         if (const char* keep = std::getenv("IGNITE_KEEP_SCREENSHOTS")) {  // a folder to look at them in
-            shot.saveToFile(std::string(keep) + "/real-" + mode_name(c.desktop) + ".png");
+            EXPECT_TRUE(shot.saveToFile(std::string(keep) + "/real-" + mode_name(c.desktop) + ".png"));
         }
         const int show_rows = static_cast<int>(std::lround(1080 * c.scale));
         const sf::IntRect band(

@@ -30,7 +30,8 @@ int capture_sheet(const SheetRequest& request) {
     for (long i = 0; i < thumbs; ++i) {
         const double seconds = static_cast<double>(i) * request.every;
         render_frame(frame, assets, frame_show_time(seconds), steady_spin_angle(seconds));
-        frame.generateMipmap();
+        // Without mipmaps the thumbnail is sampled from the full frame: rougher, but still there.
+        static_cast<void>(frame.generateMipmap());
         const float x = static_cast<float>(gap + (i % columns) * (thumb_w + gap));
         const float y = static_cast<float>(gap + (i / columns) * (thumb_h + label_h + gap));
         sf::Sprite thumb(frame.getTexture());

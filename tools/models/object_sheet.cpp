@@ -87,7 +87,8 @@ void draw_sheet(sf::RenderTexture& sheet, sf::RenderTexture& frame, ShowResource
             run_scene_pipeline(frame, *show.models, (*show.models).*row.model, static_cast<float>(pose.x),
                                static_cast<float>(pose.y), static_cast<float>(pose.z), bob_sprites(show.pictures));
             frame.display();
-            frame.generateMipmap();
+            // Without mipmaps the thumbnail is sampled from the full frame: rougher, but still there.
+            static_cast<void>(frame.generateMipmap());
 
             const float x = static_cast<float>(c * cell_width);
             const float y = static_cast<float>(r * (label_band + cell_height));
