@@ -72,9 +72,10 @@ TEST_P(AnyScreen, ShowsTheWholeShowScaledAndCentredWithBlackBars) {
         // The bars: whatever the show draws, nothing reaches the screen outside its scaled picture.
         const int show_rows = static_cast<int>(std::lround(1080 * screen_case.scale));
         if (screen_case.offset.y > 0) {
-            EXPECT_TRUE(all_black(shot, {0, 0, static_cast<int>(screen_case.width), screen_case.offset.y}));
-            EXPECT_TRUE(all_black(shot, {0, screen_case.offset.y + show_rows, static_cast<int>(screen_case.width),
-                                         static_cast<int>(screen_case.height) - screen_case.offset.y - show_rows}));
+            EXPECT_TRUE(all_black(shot, {{0, 0}, {static_cast<int>(screen_case.width), screen_case.offset.y}}));
+            EXPECT_TRUE(all_black(shot, {{0, screen_case.offset.y + show_rows},
+                                         {static_cast<int>(screen_case.width),
+                                          static_cast<int>(screen_case.height) - screen_case.offset.y - show_rows}}));
         }
     }
 

@@ -171,9 +171,9 @@ TEST_F(RealDesktop, ShowsTheShowAndGivesTheDesktopItsModeBackAfterAClose) {
         EXPECT_NEAR(seen.bottom, title->bottom, 2.0);
         if (c.offset.y > 0) {  // nothing reaches the bars
             const int width = static_cast<int>(c.during.width);
-            EXPECT_TRUE(all_black(shot, {0, 0, width, c.offset.y}));
-            EXPECT_TRUE(all_black(
-                shot, {0, c.offset.y + show_rows, width, static_cast<int>(c.during.height) - c.offset.y - show_rows}));
+            EXPECT_TRUE(all_black(shot, {{0, 0}, {width, c.offset.y}}));
+            EXPECT_TRUE(all_black(shot, {{0, c.offset.y + show_rows},
+                                         {width, static_cast<int>(c.during.height) - c.offset.y - show_rows}}));
         }
 
         const ProgramResult result = close_show(show, *child);

@@ -51,7 +51,7 @@ std::optional<Box> captured_title_box(const TitleMoment& moment, const std::stri
     if (capture.exit_status != 0 || !frame.loadFromFile(png)) {
         return std::nullopt;
     }
-    const Box box = red_box(frame, {0, title_band_top, 1920, title_band_bottom - title_band_top}, 1, {0, 0});
+    const Box box = red_box(frame, {{0, title_band_top}, {1920, title_band_bottom - title_band_top}}, 1, {0, 0});
     if (box.right <= box.left) {
         return std::nullopt;
     }

@@ -1,5 +1,8 @@
 #include "virtual_screen.h"
 
+// Before Xlib, whose macros (None, Always) would stand in for names in SFML 3's headers.
+#include "common/sfml_compat.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
@@ -11,7 +14,6 @@
 #include <thread>
 
 #include "child_process.h"
-#include "common/sfml_compat.h"
 
 namespace {
 

@@ -273,8 +273,8 @@ TEST(RehearsePlayer, ShowsTheCaptureToolsFrameAtASeekedPausedTime) {
     const sf::Image with_overlay = screen.grab();
     // Its text alone changes thousands of pixels; how many more depends on the frame times its graph shows and on
     // how dark the picture under its box is, so the count asked for is the text's.
-    EXPECT_GT(differing_pixels(with_overlay, expected, {0, 0, 400, 150}), 3000) << "no overlay in the corner";
-    EXPECT_EQ(differing_pixels(with_overlay, expected, {0, 600, 1920, 480}), 0) << "the overlay reached too far";
+    EXPECT_GT(differing_pixels(with_overlay, expected, {{0, 0}, {400, 150}}), 3000) << "no overlay in the corner";
+    EXPECT_EQ(differing_pixels(with_overlay, expected, {{0, 600}, {1920, 480}}), 0) << "the overlay reached too far";
     player.press("o");
     wait_seconds(0.5);
     EXPECT_EQ(differing_pixels(screen.grab(), expected, whole), 0) << "the overlay left pixels behind";
