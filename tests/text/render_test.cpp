@@ -43,7 +43,7 @@ Lit lit_pixels(const sf::Image& frame, const sf::IntRect& ink) {
             ++lit.count;
             lit.not_grey += c.r != c.g || c.g != c.b;
             lit.full_white += c == sf::Color::White;
-            lit.outside += !grown.contains(x, y);
+            lit.outside += !grown.contains({x, y});
             lit.left   = std::min(lit.left, x);
             lit.top    = std::min(lit.top, y);
             lit.right  = std::max(lit.right, x + 1);
