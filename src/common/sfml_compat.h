@@ -37,6 +37,7 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/VideoMode.hpp>
 #include <SFML/Window/Window.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -235,6 +236,19 @@ inline const sf::Font* font_of(const sf::Text& text) {
     return &text.getFont();
 #else
     return text.getFont();
+#endif
+}
+
+// Where the glyph at `index` of a text starts, in the text's own units. SFML 3.1 marks findCharacterPos for
+// replacement by its shaped glyphs but keeps it, and its answer is the same.
+inline sf::Vector2f character_position(const sf::Text& text, std::size_t index) {
+#if IGNITE_SFML_3
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return text.findCharacterPos(index);
+#pragma GCC diagnostic pop
+#else
+    return text.findCharacterPos(index);
 #endif
 }
 

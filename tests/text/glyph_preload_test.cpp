@@ -51,8 +51,8 @@ void run_the_words_of_every_frame(sf::Text& caption_text) {
 class GlyphPreload : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(by_frames_open_font(font, repository_assets() + "/commodore.ttf"));
-        ASSERT_TRUE(preloaded_open_font(font, repository_assets() + "/commodore.ttf"));
+        ASSERT_TRUE(open_font(by_frames_font, repository_assets() + "/commodore.ttf"));
+        ASSERT_TRUE(open_font(preloaded_font, repository_assets() + "/commodore.ttf"));
         by_frames.setFont(by_frames_font);
         preloaded.setFont(preloaded_font);
     }
@@ -90,7 +90,7 @@ TEST_F(GlyphPreload, BuildsThePagesTheFramesWouldBuild) {
 TEST_F(GlyphPreload, LeavesNothingForTheFramesToRender) {
     preload_show_glyphs(preloaded);
     sf::Font untouched;
-    ASSERT_TRUE(untouched.loadFromFile(repository_assets() + "/commodore.ttf"));
+    ASSERT_TRUE(open_font(untouched, repository_assets() + "/commodore.ttf"));
     sf::Text again(preloaded);
     again.setFont(untouched);
     preload_show_glyphs(again);

@@ -66,7 +66,7 @@ TEST_F(ShowFont, EveryPrintableCharacterDrawsItsBitmap) {
             EXPECT_EQ(drawn, rows[r]) << "row " << r;
         }
         // The letter gap: nothing of the glyph reaches past its 8-cell advance.
-        EXPECT_FLOAT_EQ(text.findCharacterPos(1).x - text.findCharacterPos(0).x, 8 * cell);
+        EXPECT_FLOAT_EQ(character_position(text, 1).x - character_position(text, 0).x, 8 * cell);
     }
 }
 
@@ -89,7 +89,7 @@ void expect_lines_fit_the_screen(const sf::Font& font, const std::array<TextCue,
         const sf::Vector2f anchor  = cue_anchor(cue);
         const sf::Vector2f ink     = rect_position(text.getLocalBounds());
         const sf::Vector2f ink_end = ink + rect_size(text.getLocalBounds());
-        const float pen_end        = text.findCharacterPos(std::string(cue.text).size()).x;
+        const float pen_end        = character_position(text, std::string(cue.text).size()).x;
         EXPECT_LE(anchor.x + std::max(pen_end, ink_end.x), 1920.0f);
         EXPECT_GE(anchor.x + ink.x, 0.0f);
         EXPECT_GE(anchor.y + ink.y, 0.0f);

@@ -71,7 +71,9 @@ class ObjectSheet : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         show   = new ScratchShow;
-        result = object_sheet(*show, {"--out", "sheet.png"});
+        // A named list: g++ 16 takes the temporary's release for a free of memory it does not own.
+        const std::vector<std::string> args{"--out", "sheet.png"};
+        result = object_sheet(*show, args);
         loaded = sheet.loadFromFile(show->dir() + "/sheet.png");
     }
     static void TearDownTestSuite() {
