@@ -15,7 +15,8 @@
 // - A text has its font from the start in SFML 3, and the arguments come in another order: make_text. A sprite
 //   has its texture from the start: the show binds each to its texture when it is made. Both give theirs as a
 //   reference where SFML 2 gives a pointer: texture_of, font_of.
-// - Angles are sf::Angle in SFML 3 and degrees as float in SFML 2: the show keeps degrees.
+// - Angles are sf::Angle in SFML 3, in radians, and degrees as float in SFML 2: the show keeps degrees, and
+//   set_rotation_degrees gives SFML 3 the radians SFML 2 draws a turn at.
 // - Fonts are opened in SFML 3 and loaded in SFML 2: open_font.
 // - The icon is set from a size vector in SFML 3: set_window_icon_pixels.
 // SFML 3 has no quads: the show draws triangles on both, which SFML 2 rasterizes as it did its quads.
@@ -41,6 +42,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "common/degrees.h"
 
 #if SFML_VERSION_MAJOR >= 3
 #define IGNITE_SFML_3 1
@@ -252,11 +255,19 @@ inline sf::Vector2f character_position(const sf::Text& text, std::size_t index) 
 #endif
 }
 
+#if IGNITE_SFML_3
+// SFML 3 keeps a rotation in radians, and its own sf::degrees rounds a turn to other radians than SFML 2's
+// drawing does (4 degrees came back as 4.0000043): a bar turned 4 degrees then covers other edge pixels. The turn is
+// given here in the radians SFML 2 draws it at, the wrapped degrees times 3.141592654f over 180, so that the same
+// turn gives the same transform, and so the same pixels, on both.
+inline constexpr float sfml2_pi = 3.141592654f;
+#endif
+
 // Rotations in degrees, as the show reckons them, of anything SFML turns: a drawable or a view.
 template <typename Turned>
 float rotation_degrees(const Turned& turned) {
 #if IGNITE_SFML_3
-    return turned.getRotation().asDegrees();
+    return turned.getRotation().asRadians() * 180.f / sfml2_pi;
 #else
     return turned.getRotation();
 #endif
@@ -265,18 +276,9 @@ float rotation_degrees(const Turned& turned) {
 template <typename Turned>
 void set_rotation_degrees(Turned& turned, float degrees) {
 #if IGNITE_SFML_3
-    turned.setRotation(sf::degrees(degrees));
+    turned.setRotation(sf::radians(wrapped_degrees(degrees) * sfml2_pi / 180.f));
 #else
     turned.setRotation(degrees);
-#endif
-}
-
-template <typename Turned>
-void rotate_degrees(Turned& turned, float degrees) {
-#if IGNITE_SFML_3
-    turned.rotate(sf::degrees(degrees));
-#else
-    turned.rotate(degrees);
 #endif
 }
 

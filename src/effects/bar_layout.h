@@ -4,8 +4,10 @@
 // Plain integer arithmetic, no SFML: the bars move one step per frame with the angle, not with the clock.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "common/degrees.h"
 #include "common/screen.h"
 #include "common/time_window.h"
 
@@ -53,4 +55,17 @@ constexpr float cross_bar_y      = screen_centre_y;
 // up on the rectangle: drawn at -a, then -a - a/2, then a - a/2 (a/2 truncates toward zero).
 constexpr std::array<float, 3> cross_bar_turns(int spin_angle) {
     return {static_cast<float>(-spin_angle), static_cast<float>(-(spin_angle / 2)), static_cast<float>(2 * spin_angle)};
+}
+
+// The rotation each cross bar is drawn at, in [0, 360): each turn is added to the rotation of the bar before and
+// the sum wrapped, as a drawable's rotate() keeps it.
+inline std::array<float, 3> cross_bar_rotations(int spin_angle) {
+    std::array<float, 3> rotations{};
+    float rotation = 0;
+    const std::array<float, 3> turns = cross_bar_turns(spin_angle);
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        rotation     = wrapped_degrees(rotation + turns[i]);
+        rotations[i] = rotation;
+    }
+    return rotations;
 }

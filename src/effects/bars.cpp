@@ -23,11 +23,11 @@ void draw_sweep_bars(sf::RenderTarget& target, int spin_angle) {
 
 void draw_cross_bars(sf::RenderTarget& target, int spin_angle) {
     sf::RectangleShape bar(sf::Vector2f(cross_bar_length, cross_bar_thick));
-    for (const float turn : cross_bar_turns(spin_angle)) {
+    for (const float rotation : cross_bar_rotations(spin_angle)) {
         bar.setPosition({cross_bar_x, cross_bar_y});
         bar.setOrigin({cross_bar_length / 2, cross_bar_thick / 2});
         bar.setFillColor(cross_bar_colour);
-        rotate_degrees(bar, turn);  // adds to the turn of the bar before
+        set_rotation_degrees(bar, rotation);
         target.draw(bar, sf::RenderStates::Default);
     }
 }

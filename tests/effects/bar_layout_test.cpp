@@ -48,16 +48,18 @@ const CrossCase cross_cases[] = {
     {359, {-359, -538, 180}, {1, 182, 180}},
 };
 
-// The turns are added up on one rectangle, as the drawing does with rotate().
+// Each bar's turn is added to the one before; the sum, wrapped, is the rotation a rectangle is drawn at and keeps.
 TEST(CrossBars, TurnsAddUpToTheirDrawnRotations) {
     for (const CrossCase& c : cross_cases) {
-        const std::array<float, 3> turns = cross_bar_turns(c.spin_angle);
-        sf::RectangleShape bar;
-        float drawn = 0;
+        const std::array<float, 3> turns     = cross_bar_turns(c.spin_angle);
+        const std::array<float, 3> rotations = cross_bar_rotations(c.spin_angle);
+        float drawn                          = 0;
         for (std::size_t i = 0; i < turns.size(); ++i) {
             drawn += turns[i];
-            rotate_degrees(bar, turns[i]);
             EXPECT_EQ(drawn, c.drawn[i]) << "bar " << i + 1 << " at angle " << c.spin_angle;
+            EXPECT_EQ(rotations[i], c.normalised[i]) << "bar " << i + 1 << " at angle " << c.spin_angle;
+            sf::RectangleShape bar;
+            set_rotation_degrees(bar, rotations[i]);
             EXPECT_FLOAT_EQ(rotation_degrees(bar), c.normalised[i]) << "bar " << i + 1 << " at angle " << c.spin_angle;
         }
     }

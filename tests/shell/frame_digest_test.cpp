@@ -29,6 +29,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/OpenGL.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "common/sfml_compat.h"
 #include "offscreen/offscreen.h"
 #include "scratch_show.h"
 #include "shell/renderer_warm_up.h"
@@ -209,19 +211,19 @@ std::vector<RecordedSet> recorded_sets() {
 sf::Image reduced(const sf::Image& frame) {
     const sf::Vector2u size{frame.getSize().x / reduction, frame.getSize().y / reduction};
     sf::Image out;
-    out.create(size.x, size.y);
+    resize(out, {size.x, size.y});
     constexpr unsigned square = reduction * reduction;
     for (unsigned y = 0; y < size.y; ++y) {
         for (unsigned x = 0; x < size.x; ++x) {
             unsigned sum[4] = {};
             for (unsigned v = y * reduction; v < (y + 1) * reduction; ++v) {
                 for (unsigned u = x * reduction; u < (x + 1) * reduction; ++u) {
-                    const sf::Color c = frame.getPixel(u, v);
+                    const sf::Color c = pixel_at(frame, u, v);
                     sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
                 }
             }
-            const auto mean = [](unsigned total) { return static_cast<sf::Uint8>((total + square / 2) / square); };
-            out.setPixel(x, y, sf::Color(mean(sum[0]), mean(sum[1]), mean(sum[2]), mean(sum[3])));
+            const auto mean = [](unsigned total) { return static_cast<std::uint8_t>((total + square / 2) / square); };
+            set_pixel(out, x, y, sf::Color(mean(sum[0]), mean(sum[1]), mean(sum[2]), mean(sum[3])));
         }
     }
     return out;
@@ -240,8 +242,8 @@ FrameDifference difference(const sf::Image& reference, const sf::Image& seen) {
         found.same_size = false;
         return found;
     }
-    const sf::Uint8* a            = reference.getPixelsPtr();
-    const sf::Uint8* b            = seen.getPixelsPtr();
+    const std::uint8_t* a            = reference.getPixelsPtr();
+    const std::uint8_t* b            = seen.getPixelsPtr();
     const std::size_t pixel_count = std::size_t{seen.getSize().x} * seen.getSize().y;
     for (std::size_t i = 0; i < pixel_count; ++i) {
         int largest = 0;
@@ -308,17 +310,17 @@ TEST(FrameDigests, BoundAcceptsRoundedEdgesAndRejectsRealFaults) {
     sf::Image reference;
     ASSERT_TRUE(reference.loadFromFile(reference_frame_path(70)));
     sf::Image whole;
-    whole.create(reference.getSize().x * reduction, reference.getSize().y * reduction);
+    resize(whole, {reference.getSize().x * reduction, reference.getSize().y * reduction});
     for (unsigned y = 0; y < whole.getSize().y; ++y) {
         for (unsigned x = 0; x < whole.getSize().x; ++x) {
-            whole.setPixel(x, y, reference.getPixel(x / reduction, y / reduction));
+            set_pixel(whole, x, y, pixel_at(reference, x / reduction, y / reduction));
         }
     }
     // The squares of the object, the lit ones, in reading order, by their top left frame pixel.
     std::vector<sf::Vector2u> lit;
     for (unsigned y = 0; y < reference.getSize().y; ++y) {
         for (unsigned x = 0; x < reference.getSize().x; ++x) {
-            const sf::Color c = reference.getPixel(x, y);
+            const sf::Color c = pixel_at(reference, x, y);
             if (c.r + c.g + c.b > 60) {
                 lit.push_back({x * reduction, y * reduction});
             }
@@ -327,9 +329,9 @@ TEST(FrameDigests, BoundAcceptsRoundedEdgesAndRejectsRealFaults) {
     ASSERT_GT(lit.size(), 1000u);
     // Green moved by `levels`, down where it would pass 255.
     const auto nudge = [](sf::Image& frame, sf::Vector2u at, int levels) {
-        sf::Color c = frame.getPixel(at.x, at.y);
-        c.g         = static_cast<sf::Uint8>(c.g + levels <= 255 ? c.g + levels : c.g - levels);
-        frame.setPixel(at.x, at.y, c);
+        sf::Color c = pixel_at(frame, at.x, at.y);
+        c.g         = static_cast<std::uint8_t>(c.g + levels <= 255 ? c.g + levels : c.g - levels);
+        set_pixel(frame, at.x, at.y, c);
     };
     const auto nudge_square = [&](sf::Image& frame, sf::Vector2u at, int levels) {
         for (unsigned v = 0; v < reduction; ++v) {
@@ -355,7 +357,7 @@ TEST(FrameDigests, BoundAcceptsRoundedEdgesAndRejectsRealFaults) {
         {"five edge pixels drawn where they were not", true,
          [&](sf::Image& frame) {
              for (long i = 0; i < 5; ++i) {
-                 frame.setPixel(spread(i, 5).x, spread(i, 5).y, sf::Color::White);
+                 set_pixel(frame, spread(i, 5).x, spread(i, 5).y, sf::Color::White);
              }
          }},
         {"as many squares off as the bound allows, each by as much", true,
@@ -377,7 +379,7 @@ TEST(FrameDigests, BoundAcceptsRoundedEdgesAndRejectsRealFaults) {
              const sf::Vector2u at = lit[lit.size() / 2];
              for (unsigned y = at.y; y < std::min(at.y + 24, frame.getSize().y); ++y) {
                  for (unsigned x = at.x; x < std::min(at.x + 48, frame.getSize().x); ++x) {
-                     frame.setPixel(x, y, sf::Color::Black);
+                     set_pixel(frame, x, y, sf::Color::Black);
                  }
              }
          }},
@@ -387,7 +389,7 @@ TEST(FrameDigests, BoundAcceptsRoundedEdgesAndRejectsRealFaults) {
                  nudge_square(frame, at, 4);
              }
          }},
-        {"another size", false, [](sf::Image& frame) { frame.create(capture_width / 2, capture_height / 2); }},
+        {"another size", false, [](sf::Image& frame) { resize(frame, {capture_width / 2, capture_height / 2}); }},
     };
     for (const auto& c : cases) {
         sf::Image frame = whole;

@@ -9,6 +9,7 @@
 
 #include "common/sfml_compat.h"
 #include "recording_target.h"
+#include "scratch_show.h"
 
 namespace {
 
@@ -81,9 +82,11 @@ TEST(DrawTextCue, RendersGlyphsForTheTargetOnlyWhenAskedTo) {
         unsigned character_size;
         float scale;
     };
+    // Drawn into real pixels, so with a font that has glyphs: SFML 3 will not draw a text whose font has none.
+    sf::Font font;
+    ASSERT_TRUE(open_font(font, repository_assets() + "/commodore.ttf"));
     for (const Case& c : {Case{GlyphSizing::show, 41, 1.0f}, Case{GlyphSizing::target, 21, 41.0f / 21}}) {
-        const sf::Font no_glyphs;
-        sf::Text caption = caption_left_by_another_cue(no_glyphs);
+        sf::Text caption = caption_left_by_another_cue(font);
         draw_text_cue(target, caption, {note_cue.text, note_cue.window, note_cue.origin, 41, sf::Color::White}, 120.0f,
                       c.sizing);
         EXPECT_EQ(caption.getCharacterSize(), c.character_size);
