@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include <SFML/Audio/OutputSoundFile.hpp>
+#include "common/sfml_audio_compat.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ protected:
         }
         {
             sf::OutputSoundFile file;
-            ASSERT_TRUE(file.openFromFile(ramp_file, rate, 2));
+            ASSERT_TRUE(open_for_writing(file, ramp_file, rate, 2));
             file.write(samples.data(), samples.size());
         }
         const std::string config = (folder / "alsoft.conf").string();
