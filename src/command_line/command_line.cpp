@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ignite_version.h"
@@ -70,6 +71,17 @@ std::string usage_problem(const CLI::App& app, const CLI::ParseError& error) {
 // each does, then a block for each, headed by its command line and a colon, with its options.
 class ManualFormatter : public CLI::Formatter {
 public:
+    // CLI11 from 2.6 on heads a subcommand's help with its bare command line, where earlier versions write
+    // "Usage: " before it, as help2man wants it for the manual's synopsis: every version writes it here.
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        std::string usage       = CLI::Formatter::make_usage(app, std::move(name));
+        const std::size_t start = usage.find_first_not_of('\n');
+        if (start != std::string::npos && usage.compare(start, 6, "Usage:") != 0) {
+            usage.insert(start, "Usage: ");
+        }
+        return usage;
+    }
+
     std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
         std::string out = CLI::Formatter::make_subcommands(app, CLI::AppFormatMode::Normal);
         if (mode == CLI::AppFormatMode::All) {
@@ -94,9 +106,9 @@ private:
     // A block of our own rather than an override of CLI11's make_expanded, whose arguments differ between the
     // CLI11 versions the build meets.
     std::string manual_block(const CLI::App* sub) const {
-        std::string out = make_usage(sub, sub->get_parent()->get_name() + " " + sub->get_name());
-        out             = out.substr(out.find(' ') + 1);  // the command line without "Usage: "
-        out.insert(out.size() - 1, ":");
+        const std::string usage = make_usage(sub, sub->get_parent()->get_name() + " " + sub->get_name());
+        const std::size_t line  = usage.find(' ') + 1;  // the command line, without "Usage: "
+        std::string out = usage.substr(line, usage.find_last_not_of('\n') + 1 - line) + ":\n";
         for (const CLI::Option* option : sub->get_options()) {
             if (option != sub->get_help_ptr() && option != sub->get_help_all_ptr()) {
                 out += make_option(option, option->get_positional());
@@ -106,14 +118,30 @@ private:
     }
 };
 
+// CLI11 from 2.5 on fills a description or a footer as a paragraph, which runs the programs' tables of keys and
+// files together, wraps each option's text at 65 columns and gives short names a column of their own. Where it
+// can be told not to, the help keeps the layout of the versions before.
+template <typename Formatter>
+auto keep_earlier_layout(Formatter& formatter, int) -> decltype(formatter.enable_footer_formatting(false), void()) {
+    formatter.enable_description_formatting(false);
+    formatter.enable_footer_formatting(false);
+    formatter.right_column_width(1000);
+    formatter.long_option_alignment_ratio(2.5f / 30);  // short names in the two columns of the indent
+}
+
+template <typename Formatter>
+void keep_earlier_layout(Formatter&, long) {}
+
 }  // namespace
 
 void set_up_command_line(CLI::App& app) {
     app.set_version_flag("--version", app.get_name() + " " + ignite_version, "Print the version and exit");
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.formatter(std::make_shared<ManualFormatter>());
-    app.get_formatter()->column_width(30);
+    const auto formatter = std::make_shared<ManualFormatter>();
+    formatter->column_width(30);
+    keep_earlier_layout(*formatter, 0);
+    app.formatter(formatter);
 }
 
 std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv) {

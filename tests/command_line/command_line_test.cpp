@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,14 +99,29 @@ TEST(CommandLine, RefusesWithOneLineAndStatus2) {
     }
 }
 
+// `text` with no blank line and no space at the end of a line.
+std::string without_blank_space(const std::string& text) {
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
 TEST(CommandLine, HelpAndVersionStopWithStatus0OnTheStandardOutput) {
     const Outcome help = parse({"--whole", "5", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("A program that takes two numbers\nUsage: probe [OPTIONS]\n", 0), 0u) << help.out;
+    // Read without the blank lines and the spaces that end lines in the help of CLI11 from 2.6 on.
+    const std::string lines = without_blank_space(help.out);
+    EXPECT_EQ(lines.rfind("A program that takes two numbers\nUsage: probe [OPTIONS]\n", 0), 0u) << help.out;
     // Each option's help ends with what it takes.
-    EXPECT_NE(help.out.find("A time (seconds from 0.5 to 172)\n"), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find("A count (a whole number from 1 to 240)\n"), std::string::npos) << help.out;
+    EXPECT_NE(lines.find("A time (seconds from 0.5 to 172)\n"), std::string::npos) << help.out;
+    EXPECT_NE(lines.find("A count (a whole number from 1 to 240)\n"), std::string::npos) << help.out;
 
     const Outcome version = parse({"--version"});
     EXPECT_EQ(version.status, 0);

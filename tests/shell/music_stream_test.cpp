@@ -28,9 +28,11 @@ constexpr double ramp_seconds = 1.5;    // the file's length: six of the stream'
 constexpr int ramp_period     = 65536;  // frames: a step of one unit each, once up the whole range
 constexpr double sample_unit  = 1.0 / 32768;
 // OpenAL Soft from 1.21 on fades a voice in or out over 64 frames where it starts or stops in the middle of a
-// sound (a seek, a stop, a source that runs out mid-mix), so as not to click; older releases cut it. The checks
-// allow a fade of up to twice that length, and nothing longer.
+// sound (a seek, a stop), so as not to click, and 1.25 holds a source's last frame for the rest of the mixing
+// period in which it ran out before fading it; older releases cut the sound. The checks allow a fade in of up to
+// twice that length, and after the sound a tail of 50 ms that only dies away.
 constexpr std::size_t declick_frames = 128;
+constexpr std::size_t tail_frames    = rate / 20;
 
 // The file's sample at `frame`, the same on both channels.
 std::int16_t ramp(std::uint64_t frame) {
@@ -117,6 +119,21 @@ std::size_t silent_from(const std::vector<float>& left) {
     return at;
 }
 
+// Whether the recording from `from` on only dies away: no frame louder than the one before it, and silence
+// within `tail_frames` and to the end.
+bool dies_away(const std::vector<float>& left, std::size_t from) {
+    const std::size_t silent = silent_from(left);
+    if (from == 0 || silent > from + tail_frames) {
+        return false;
+    }
+    for (std::size_t at = from; at < silent; ++at) {
+        if (std::fabs(left[at]) > std::fabs(left[at - 1]) + 2 * sample_unit) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // How many frames of the recording from `at` on follow the ramp from `frame` on, at the gain the mixer gives it
 // (measured at the first of them).
 std::size_t frames_on_the_ramp(const std::vector<float>& left, std::size_t at, std::uint64_t frame) {
@@ -156,7 +173,7 @@ TEST_F(MusicStreamTest, PlaysTheWholeFileInRealTimeAndStopsAtItsEnd) {
     ASSERT_LT(start, left.size()) << "nothing was recorded";
     const auto frames = static_cast<std::size_t>(ramp_seconds * rate);
     EXPECT_GE(frames_on_the_ramp(left, start, 0), frames);
-    EXPECT_LE(silent_from(left), start + frames + declick_frames) << "sound after the end of the music";
+    EXPECT_TRUE(dies_away(left, start + frames)) << "sound after the end of the music";
 }
 
 TEST_F(MusicStreamTest, SeeksReadTheirPlaceAtOnceAndPlayOnFromIt) {
@@ -182,8 +199,8 @@ TEST_F(MusicStreamTest, SeeksReadTheirPlaceAtOnceAndPlayOnFromIt) {
     EXPECT_EQ(music.offset(), 0);
 
     // The sound after the seek to 1 s is the ramp from 1 s on, faded in where the mixer declicks, for the 0.2 s it
-    // played less the time its first buffer took to decode (long on a busy machine), and nothing after the seek
-    // past the end but a fade out.
+    // played less the time its first buffer took to decode (long on a busy machine), and after the seek past the
+    // end nothing but a sound that dies away.
     const std::vector<float> left = recording();
     const std::size_t start       = first_sound(left);
     ASSERT_LT(start, left.size());
@@ -204,7 +221,7 @@ TEST_F(MusicStreamTest, SeeksReadTheirPlaceAtOnceAndPlayOnFromIt) {
     EXPECT_LT((seek_heard - start) / double(rate), 0.5) << "the seek was heard late";
     const std::size_t heard = frames_on_the_ramp(left, resumed, seek_frame + faded_in);
     EXPECT_GT(heard, rate / 20);
-    EXPECT_LE(silent_from(left), resumed + heard + declick_frames)
+    EXPECT_TRUE(dies_away(left, resumed + heard))
         << "sound out of place after the seek, or after the seek past the end";
 }
 

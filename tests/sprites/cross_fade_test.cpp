@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/sfml_compat.h"
+#include "renderer_rounding.h"
 #include "sprites/cross_fade_plan.h"
 #include "sprites/picture_drawing.h"
 #include "sprites/sprite_schedule.h"
@@ -214,6 +215,7 @@ class CrossFadeDraw : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shader.load());
+        slack = renderer_rounding_slack();
         keep_bottom_up(under, show_w, 113, 1);
         keep_bottom_up(over, show_w, show_h, 2);
         under.sprite.setOrigin({48, 56});
@@ -247,6 +249,7 @@ protected:
     CrossFadeShader shader;
     Picture under;
     Picture over;
+    int slack = 0;  // what the renderer's own rounding may leave between one pass and two draws
 };
 
 // The greatest difference of any channel of any pixel.
@@ -278,7 +281,7 @@ TEST_F(CrossFadeDraw, LeavesThePixelsOfTheTwoDrawsAtTheShowsSize) {
         bool drawn            = false;
         const sf::Image mixed = one_pass(target, drawn);
         EXPECT_TRUE(drawn) << fading(alpha, over_alpha);
-        EXPECT_EQ(largest_difference(two_draws(target), mixed), 0) << fading(alpha, over_alpha);
+        EXPECT_LE(largest_difference(two_draws(target), mixed), slack) << fading(alpha, over_alpha);
     }
     EXPECT_TRUE(under.texture.isSmooth() && over.texture.isSmooth());
 }
@@ -305,7 +308,7 @@ TEST_F(CrossFadeDraw, LeavesThePixelsOfTheTwoDrawsWhereverTheLowerPictureLies) {
             bool drawn            = false;
             const sf::Image mixed = one_pass(target, drawn);
             EXPECT_TRUE(drawn) << p.what << ", " << fading(alphas[0], alphas[1]);
-            EXPECT_EQ(largest_difference(two_draws(target), mixed), 0)
+            EXPECT_LE(largest_difference(two_draws(target), mixed), slack)
                 << p.what << ", " << fading(alphas[0], alphas[1]);
         }
     }
@@ -391,7 +394,8 @@ protected:
 TEST_F(CrossFadeSchedule, DrawsEveryFrameOfTheFadeWithThePixelsOfTheTwoDraws) {
     for (const float show_time : {110.0f, 110.25f, 110.5f, 110.99f, 111.0f}) {
         const sf::Image two_draws = frame(show_time, nullptr);
-        EXPECT_EQ(largest_difference(two_draws, frame(show_time, &shader)), 0) << "at " << show_time;
+        EXPECT_LE(largest_difference(two_draws, frame(show_time, &shader)), renderer_rounding_slack())
+            << "at " << show_time;
     }
     // A renderer that could not compile the shader has the two pictures drawn.
     CrossFadeShader not_loaded;

@@ -404,9 +404,13 @@ TEST_P(PictureCatalogueBrokenTest, FailsWithTheFirstBrokenRowInCatalogueOrder) {
         const sf::Vector2u loaded = r < c.first_broken_row ? sf::Vector2u(r + 1, 2) : sf::Vector2u(0, 0);
         EXPECT_EQ((pictures.*picture_files[r].texture).getSize(), loaded) << picture_files[r].name;
     }
-    const std::string first_broken = std::string("Failed to load image \"filez/") + c.broken.front().file + "\"";
-    EXPECT_EQ(errors.text().rfind(first_broken, 0), 0u) << errors.text();
+    // SFML's own report, of the first broken picture and no other: one line naming it in SFML 2, a few in SFML 3.
+    EXPECT_EQ(errors.text().rfind("Failed to load image", 0), 0u) << errors.text();
     EXPECT_EQ(errors.text().find("Failed to load image", 1), std::string::npos) << errors.text();
+    for (const BrokenFile& broken : c.broken) {
+        const bool named = errors.text().find(std::string("filez/") + broken.file) != std::string::npos;
+        EXPECT_EQ(named, &broken == &c.broken.front()) << broken.file << " in\n" << errors.text();
+    }
 }
 
 constexpr int long_pause_ms = 13234;

@@ -5,13 +5,16 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/sfml_compat.h"
+#include "renderer_rounding.h"
 #include "sprites/picture_copy.h"
 #include "sprites/picture_rows.h"
 
@@ -164,6 +167,16 @@ TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
     }
 }
 
+// The greatest difference of any channel of any pixel.
+int largest_difference(const sf::Image& a, const sf::Image& b) {
+    const std::size_t bytes = std::size_t{a.getSize().x} * a.getSize().y * 4;
+    int largest             = 0;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        largest = std::max(largest, std::abs(a.getPixelsPtr()[i] - b.getPixelsPtr()[i]));
+    }
+    return largest;
+}
+
 // The tall background is kept half a row down and drawn on whole pixels; it must give the pixels of the picture
 // drawn smooth half a row off the grid, as the show places it, wherever it stands, partly off the target included.
 TEST_F(PictureDrawingRender, AHalfRowLowerPictureOnWholePixelsDrawsAsTheSmoothPictureHalfARowOff) {
@@ -187,6 +200,7 @@ TEST_F(PictureDrawingRender, AHalfRowLowerPictureOnWholePixelsDrawsAsTheSmoothPi
     on_grid.setOrigin({32, 24});
 
     const sf::Vector2f places[] = {{100, 60}, {100, 61}, {40, 10}, {170, 110}, {100, 3}};
+    const int slack             = renderer_rounding_slack();
     for (const std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{140}}) {
         for (const sf::Vector2f place : places) {
             off_grid.setPosition(place);
@@ -197,7 +211,7 @@ TEST_F(PictureDrawingRender, AHalfRowLowerPictureOnWholePixelsDrawsAsTheSmoothPi
             const sf::Image drawn = render([&] {
                 draw_picture(target, on_grid, PictureSource{&kept, true}, PictureCopy::allowed);
             });
-            EXPECT_EQ(std::memcmp(plain.getPixelsPtr(), drawn.getPixelsPtr(), 200 * 120 * 4), 0)
+            EXPECT_LE(largest_difference(plain, drawn), slack)
                 << "at " << place.x << ", " << place.y << ", alpha " << int{alpha};
         }
     }

@@ -124,7 +124,8 @@ TEST(CaptureTool, AnswersHelpForTheProgramAndEachSubcommand) {
 }
 
 // One option as a subcommand's help lists it, read as a user reads it, whatever the layout of the CLI11 that wrote
-// it: 2.3 gives a default as "--fps FPS=60", 2.4 as "--fps FPS [60]".
+// it: 2.3 gives a default as "--fps FPS=60", 2.4 and later as "--fps FPS [60]"; 2.6 writes "-h, --help" for
+// "-h,--help" and ends each description with a space.
 struct OptionHelp {
     std::string unit;           // the name standing for its value
     std::string default_value;  // the value it takes when left out; empty when the help shows none
@@ -145,6 +146,9 @@ std::optional<OptionHelp> read_option(const std::string& help, const std::string
         std::istringstream head(line.substr(start, gap == std::string::npos ? std::string::npos : gap - start));
         std::string names;
         head >> names;
+        for (std::string more; !names.empty() && names.back() == ',' && head >> more;) {
+            names += more;
+        }
         if (("," + names + ",").find("," + option + ",") == std::string::npos) {
             continue;
         }
@@ -166,7 +170,8 @@ std::optional<OptionHelp> read_option(const std::string& help, const std::string
         if (text.find_first_not_of(' ') == std::string::npos) {
             std::getline(lines, text);
         }
-        found.text = text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+        const std::size_t first = text.find_first_not_of(' ');
+        found.text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
         return found;
     }
     return std::nullopt;
@@ -193,6 +198,10 @@ TEST(CaptureTool, OptionEntriesReadAlikeFromEitherLayout) {
          "--every-other-second", {"SECONDS", "0.5", false, "Show time"}},
         {"one of several names", "  -h,--help                   Print this help and exit\n", "-h",
          {"", "", false, "Print this help and exit"}},
+        {"2.6, names apart", "  -h, --help                  Print this help and exit \n", "--help",
+         {"", "", false, "Print this help and exit"}},
+        {"2.6, a default", "  --fps FPS [60]              Frames per second \n", "--fps",
+         {"FPS", "60", false, "Frames per second"}},
     };
     // clang-format on
     for (const auto& c : cases) {
