@@ -19,6 +19,7 @@
 //   set_rotation_degrees gives SFML 3 the radians SFML 2 draws a turn at.
 // - Fonts are opened in SFML 3 and loaded in SFML 2: open_font.
 // - The icon is set from a size vector in SFML 3: set_window_icon_pixels.
+// - A window's native handle has another name in SFML 3: native_handle.
 // SFML 3 has no quads: the show draws triangles on both, which SFML 2 rasterizes as it did its quads.
 
 #include <SFML/Config.hpp>
@@ -279,6 +280,15 @@ void set_rotation_degrees(Turned& turned, float degrees) {
     turned.setRotation(sf::radians(wrapped_degrees(degrees) * sfml2_pi / 180.f));
 #else
     turned.setRotation(degrees);
+#endif
+}
+
+// The window system's own handle of `window` (an X window).
+inline sf::WindowHandle native_handle(const sf::Window& window) {
+#if IGNITE_SFML_3
+    return window.getNativeHandle();
+#else
+    return window.getSystemHandle();
 #endif
 }
 

@@ -101,8 +101,11 @@ constexpr unsigned reduction = 4;  // a reference frame's pixel stands for a squ
 // 46 levels at 9.45 s, one by 205 at 112 s and one by 232 at 120 s. Reduced, that is 5 pixels by up to 3 levels,
 // one by 13 and one by 14; a pixel of the frame moves its square's mean by at most 16. The bound leaves three
 // times as many pixels and two whole edge pixels in one square; a beat word or a block missing, or an area's
-// colour off by a few levels, moves many times more.
-constexpr long most_pixels_off = 16;  // pixels of a reduced frame that may differ from the reference in any channel
+// colour off by a few levels, moves many times more. Mesa 26.1's llvmpipe rounds a smooth read between two rows and
+// a blend over black a level apart from the releases before it, over whole pictures: reduced, up to 3440 pixels of
+// a frame by 1 level and none by more, so a level of difference is the renderer's rounding and is not counted.
+constexpr int rounding_levels  = 1;   // a difference of this many levels or fewer is not counted
+constexpr long most_pixels_off = 16;  // pixels of a reduced frame that may differ from the reference by more
 constexpr int most_levels_off  = 32;  // largest difference of one channel of one pixel, in levels of 255
 
 const std::string source_dir           = IGNITE_SOURCE_DIR;
@@ -232,7 +235,7 @@ sf::Image reduced(const sf::Image& frame) {
 // How far a reduced frame stands from its reference.
 struct FrameDifference {
     bool same_size = true;
-    long pixels    = 0;  // that differ in any channel
+    long pixels    = 0;  // that differ in any channel by more than the renderer's rounding
     int levels     = 0;  // the largest difference of one channel
 };
 
@@ -250,7 +253,7 @@ FrameDifference difference(const sf::Image& reference, const sf::Image& seen) {
         for (std::size_t c = 4 * i; c < 4 * i + 4; ++c) {
             largest = std::max(largest, std::abs(a[c] - b[c]));
         }
-        found.pixels += largest > 0;
+        found.pixels += largest > rounding_levels;
         found.levels = std::max(found.levels, largest);
     }
     return found;
@@ -264,7 +267,8 @@ std::string describe(const FrameDifference& found) {
     if (!found.same_size) {
         return "a frame of another size";
     }
-    return std::to_string(found.pixels) + " pixels differ, by up to " + std::to_string(found.levels) + " levels";
+    return std::to_string(found.pixels) + " pixels differ by more than " + std::to_string(rounding_levels) +
+           " level, by up to " + std::to_string(found.levels) + " levels";
 }
 
 // The same release of Mesa matches whatever the package's revision; another release, or another driver, does not.
@@ -366,10 +370,16 @@ TEST(FrameDigests, BoundAcceptsRoundedEdgesAndRejectsRealFaults) {
                  nudge_square(frame, spread(i, most_pixels_off), most_levels_off);
              }
          }},
-        {"one square more than the bound, each by one level", false,
+        {"every square a level off, as another renderer rounds", true,
+         [&](sf::Image& frame) {
+             for (const sf::Vector2u& at : lit) {
+                 nudge_square(frame, at, rounding_levels);
+             }
+         }},
+        {"one square more than the bound, each by a level more than rounding", false,
          [&](sf::Image& frame) {
              for (long i = 0; i <= most_pixels_off; ++i) {
-                 nudge_square(frame, spread(i, most_pixels_off + 1), 1);
+                 nudge_square(frame, spread(i, most_pixels_off + 1), rounding_levels + 1);
              }
          }},
         {"one square a level further than the bound", false,
@@ -424,8 +434,9 @@ TEST(FrameDigests, EveryBlockDrawsThePixelsRecordedForTheRendererInUse) {
     if (recorded == sets.end()) {
         std::printf(
             "no frame digests recorded for %s, %s: comparing with the reference frames alone, where at most "
-            "%ld pixels of a frame reduced %u times may differ, by up to %d levels\n",
-            renderer.name.c_str(), renderer.release.c_str(), most_pixels_off, reduction, most_levels_off);
+            "%ld pixels of a frame reduced %u times may differ by more than %d level, by up to %d levels\n",
+            renderer.name.c_str(), renderer.release.c_str(), most_pixels_off, reduction, rounding_levels,
+            most_levels_off);
     }
 
     const char* references_out = std::getenv("IGNITE_REFERENCE_FRAMES_OUT");

@@ -186,8 +186,10 @@ TEST(StartUp, WindowCarriesThePackagesIcon) {
     const std::string trace = show.dir() + "/trace";
     ChildProcess child({show.own_program()}, show.dir(), {"IGNITE_STARTUP_TRACE=" + trace});
     ASSERT_GT(wait_for_first_frame(trace, 30), 0) << "the show drew no frame";
+    // The shown window: SFML 3 also makes a hidden one of the same class, for the GL context it shares.
     const ProgramResult search =
-        run_program({"/usr/bin/xdotool", "search", "--classname", "^" + show.own_program_name() + "$"}, show.dir(), 10);
+        run_program({"/usr/bin/xdotool", "search", "--onlyvisible", "--classname", "^" + show.own_program_name() + "$"},
+                    show.dir(), 10);
     ASSERT_EQ(search.exit_status, 0) << "no window of the show: " << search.err;
     const std::string window = search.out.substr(0, search.out.find('\n'));
     const ProgramResult property =

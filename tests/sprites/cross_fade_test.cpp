@@ -252,16 +252,6 @@ protected:
     int slack = 0;  // what the renderer's own rounding may leave between one pass and two draws
 };
 
-// The greatest difference of any channel of any pixel.
-int largest_difference(const sf::Image& a, const sf::Image& b) {
-    const std::size_t bytes = std::size_t{a.getSize().x} * a.getSize().y * 4;
-    int largest             = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        largest = std::max(largest, std::abs(a.getPixelsPtr()[i] - b.getPixelsPtr()[i]));
-    }
-    return largest;
-}
-
 // 152 and 169 take a few products of the hashed levels just above a half, which the renderer rounds down.
 const int alpha_pairs[][2] = {{255, 0},   {254, 1},   {255, 128}, {200, 60}, {152, 169},
                               {128, 128}, {127, 255}, {1, 254},   {0, 200}};

@@ -167,16 +167,6 @@ TEST_F(PictureDrawingRender, DrawsThePixelsOfAPlainDraw) {
     }
 }
 
-// The greatest difference of any channel of any pixel.
-int largest_difference(const sf::Image& a, const sf::Image& b) {
-    const std::size_t bytes = std::size_t{a.getSize().x} * a.getSize().y * 4;
-    int largest             = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        largest = std::max(largest, std::abs(a.getPixelsPtr()[i] - b.getPixelsPtr()[i]));
-    }
-    return largest;
-}
-
 // The tall background is kept half a row down and drawn on whole pixels; it must give the pixels of the picture
 // drawn smooth half a row off the grid, as the show places it, wherever it stands, partly off the target included.
 TEST_F(PictureDrawingRender, AHalfRowLowerPictureOnWholePixelsDrawsAsTheSmoothPictureHalfARowOff) {

@@ -4,7 +4,10 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "common/sfml_compat.h"
 
@@ -68,6 +71,15 @@ bool blends_as_assumed(sf::RenderTexture& target) {
 }
 
 }  // namespace
+
+int largest_difference(const sf::Image& a, const sf::Image& b) {
+    const std::size_t bytes = std::size_t{a.getSize().x} * a.getSize().y * 4;
+    int largest             = 0;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        largest = std::max(largest, std::abs(a.getPixelsPtr()[i] - b.getPixelsPtr()[i]));
+    }
+    return largest;
+}
 
 int renderer_rounding_slack() {
     sf::RenderTexture target;

@@ -96,7 +96,9 @@ TEST(VideoCapture, SameSpanGivesTheSameFramesOnEveryRun) {
 // The radio call and the end credits start with the frame at 143 s.
 void check_call_and_credits_start(const ScratchShow& show) {
     // Frames 8579 and 8580 of the show are frames 179 and 180 of a capture that starts at frame 8400.
-    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-vf", "select='eq(n\\,179)+eq(n\\,180)'", "-vsync", "0", "frame%d.png"})
+    // Every selected frame written as it is (-fps_mode, which ffmpeg 9 has in place of -vsync).
+    ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-vf", "select='eq(n\\,179)+eq(n\\,180)'", "-fps_mode", "passthrough",
+                            "frame%d.png"})
                   .exit_status,
               0);
     sf::Image before, first;
