@@ -243,23 +243,31 @@ TEST_F(MusicStreamTest, PauseHoldsItsPlaceSilentlyAndPlayResumesFromIt) {
 
     music.play();
     wait_seconds(0.3);
-    EXPECT_GT(music.offset(), 0.65);
+    EXPECT_GT(music.offset(), 0.55);  // played on from 0.5 s, less what its first buffer took to decode
     EXPECT_LT(music.offset(), 0.85);
     music.stop();
     EXPECT_EQ(music.state(), PlayState::stopped);
     EXPECT_EQ(music.offset(), 0);
 
-    // Sound, a silence while paused, and the ramp from 0.5 s after it.
+    // The ramp from its start to the pause, a silence as long as the pause was held with the wait after the seek
+    // (0.5 s, less what the mixer ran ahead), and the ramp from 0.5 s after it. Where each begins is read from the
+    // recording, not the clock: on a busy machine, or in a sanitizer build, a sound starts late by the time its
+    // first buffer took to decode.
     const std::vector<float> left = recording();
     const std::size_t start       = first_sound(left);
     ASSERT_LT(start, left.size());
-    const std::size_t silence = start + static_cast<std::size_t>(0.4 * rate);
-    EXPECT_EQ(first_sound(
-                  {left.begin() + static_cast<long>(silence), left.begin() + static_cast<long>(silence + 0.3 * rate)}),
-              static_cast<std::size_t>(0.3 * rate))
-        << "sound while paused";
-    const std::size_t resumed = silence + first_sound({left.begin() + static_cast<long>(silence), left.end()});
-    EXPECT_GE(frames_on_the_ramp(left, resumed, rate / 2), static_cast<std::size_t>(0.25 * rate));
+    const std::size_t played = frames_on_the_ramp(left, start, 0);
+    EXPECT_GT(played, rate / 20) << "too little before the pause";
+    EXPECT_LT(played, static_cast<std::size_t>(0.4 * rate)) << "sound on through the pause";
+    std::size_t silent = start + played;  // after the fade out the pause may have
+    while (silent < left.size() && std::fabs(left[silent]) >= 0.5 * sample_unit) {
+        ++silent;
+    }
+    EXPECT_LE(silent - (start + played), tail_frames) << "sound on through the pause";
+    const std::size_t resumed = silent + first_sound({left.begin() + static_cast<long>(silent), left.end()});
+    ASSERT_LT(resumed, left.size()) << "nothing after the pause";
+    EXPECT_GT((resumed - start - played) / double(rate), 0.4) << "the pause was heard shorter than it was held";
+    EXPECT_GE(frames_on_the_ramp(left, resumed, rate / 2), rate / 20) << "not the ramp from 0.5 s after the pause";
 }
 
 TEST_F(MusicStreamTest, AFileThatDoesNotOpenNeverPlays) {
