@@ -76,7 +76,10 @@ check "the package holds the three programs (${#programs[@]} found)" test "${#pr
 # linked against them has one, whatever it is compiled with. Branch protection, which Debian 13's hardening-check
 # also asks for, is arm64's (BTI and pointer authentication): an x86-64 program never has it.
 skip=(--nocfprotection)
-hardening-check --help 2>&1 | grep -q -- --nobranchprotection && skip+=(--nobranchprotection)
+# The help is read whole first: grep -q would stop reading at the match, and the help's writer, cut off, would fail
+# the pipe.
+hardening_help=$(hardening-check --help 2>&1 || true)
+[[ $hardening_help == *--nobranchprotection* ]] && skip+=(--nobranchprotection)
 for program in "${programs[@]}"; do
     check "${program#"$work/tree"} is hardened" hardening-check --quiet "${skip[@]}" "$program"
 done
