@@ -110,6 +110,15 @@ std::size_t first_sound(const std::vector<float>& left) {
     return at;
 }
 
+// Where the recording is first silent from `from` on, or its size when it never is.
+std::size_t first_silence(const std::vector<float>& left, std::size_t from) {
+    std::size_t at = from;
+    while (at < left.size() && std::fabs(left[at]) >= 0.5 * sample_unit) {
+        ++at;
+    }
+    return at;
+}
+
 // Where the silence that lasts to the end of the recording begins.
 std::size_t silent_from(const std::vector<float>& left) {
     std::size_t at = left.size();
@@ -259,10 +268,7 @@ TEST_F(MusicStreamTest, PauseHoldsItsPlaceSilentlyAndPlayResumesFromIt) {
     const std::size_t played = frames_on_the_ramp(left, start, 0);
     EXPECT_GT(played, rate / 20) << "too little before the pause";
     EXPECT_LT(played, static_cast<std::size_t>(0.4 * rate)) << "sound on through the pause";
-    std::size_t silent = start + played;  // after the fade out the pause may have
-    while (silent < left.size() && std::fabs(left[silent]) >= 0.5 * sample_unit) {
-        ++silent;
-    }
+    const std::size_t silent = first_silence(left, start + played);  // after the fade out the pause may have
     EXPECT_LE(silent - (start + played), tail_frames) << "sound on through the pause";
     const std::size_t resumed = silent + first_sound({left.begin() + static_cast<long>(silent), left.end()});
     ASSERT_LT(resumed, left.size()) << "nothing after the pause";
