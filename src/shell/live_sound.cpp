@@ -88,6 +88,7 @@ void LiveSound::keep_sound(double show_time) {
             // device the show runs by the wall clock, and opening a device may wait on a server.
             coming_ = std::async(std::launch::async, [&files = files_, show_time, cq_started = cq_started_] {
                 const sf::Clock since_asked;
+                read_sound_settings_again();
                 std::unique_ptr<ShowSound> sound = open_show_sound(files);
                 if (sound) {
                     resume(*sound, files, show_time + since_asked.getElapsedTime().asSeconds(), cq_started);

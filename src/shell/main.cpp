@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/sfml_compat.h"
+#include "common/sfml_messages_held.h"
 #include "shell/frame_loop.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/live_sound.h"
@@ -25,12 +26,18 @@ namespace {
 std::unique_ptr<sf::RenderWindow> open_show_window() {
     XErrorCatcher x_errors;  // a refused request while the window is made
     auto window = std::make_unique<sf::RenderWindow>();
-    // SFML's default settings are the show's: no depth, stencil or antialiasing, and OpenGL 1.1.
-    open_window(*window, show_video_mode(), "Ignite Vovev by Vortan/QBX", WindowStyle::full_screen,
-                sf::ContextSettings());
+    {
+        // SFML says on the error stream when a display cannot keep frames in step with itself (a virtual one
+        // cannot), at the window's making and again when asked: the frame limit makes up for it. A window that
+        // does not open gets the program's own line.
+        const SfmlMessagesHeld held;
+        // SFML's default settings are the show's: no depth, stencil or antialiasing, and OpenGL 1.1.
+        open_window(*window, show_video_mode(), "Ignite Vovev by Vortan/QBX", WindowStyle::full_screen,
+                    sf::ContextSettings());
+        window->setVerticalSyncEnabled(true);
+    }
     set_window_icon(*window);
     window->setMouseCursorVisible(false);
-    window->setVerticalSyncEnabled(true);
     // A window that did not open, or whose drawing context cannot be made current, would play the whole show
     // to nobody and end as if all went well; one the server refused a request for is in no known state.
     const bool opened = window->isOpen() && window->setActive(true);

@@ -5,6 +5,7 @@
 #include "shell/display.h"
 #include "shell/huge_heap_pages.h"
 #include "shell/renderer_threads.h"
+#include "shell/sound_device.h"
 
 std::optional<int> start_show_window(std::unique_ptr<sf::RenderWindow>& window, const ShowWindowOpener& open) {
     std::optional<DisplayConnection> display(std::in_place);
@@ -14,6 +15,7 @@ std::optional<int> start_show_window(std::unique_ptr<sf::RenderWindow>& window, 
     }
     set_up_heap();
     ask_for_renderer_threads();
+    keep_sound_libraries_quiet();
     window = open();
     if (!window) {
         std::cout << "WINDOW NOT OPENED" << std::endl;

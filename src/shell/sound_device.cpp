@@ -1,6 +1,27 @@
 #include "shell/sound_device.h"
 
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+void keep_sound_libraries_quiet() {
+    if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) {
+        return;
+    }
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // read when OpenAL Soft is first called
+    snd_lib_error_set_handler(ignore_alsa_message);
+}
+
+void read_sound_settings_again() {
+    snd_config_update_free_global();
+}
 
 std::unique_ptr<SoundDevice> SoundDevice::open() {
     ALCdevice* device = alcOpenDevice(nullptr);

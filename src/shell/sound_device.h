@@ -7,6 +7,18 @@
 #include <cstdint>
 #include <memory>
 
+// OpenAL Soft writes its own messages to the error stream, and so does ALSA whenever OpenAL Soft tries a card
+// that is not there: about ten lines at each try, which a show looking for a device would repeat a few times a
+// second. Both are kept quiet unless the user set ALSOFT_LOGLEVEL, which then holds for both. Call it before
+// the first sound device is opened and before any thread is started: it sets a variable of the environment.
+void keep_sound_libraries_quiet();
+
+// Where OpenAL Soft reaches a sound server through ALSA (its own backend for the server missing or failing to
+// load), ALSA's default output goes to the server only if the server ran when ALSA last read its settings, and
+// it reads them once and keeps them. This has them read again at the next open, so that a try for a device after
+// a server has come back finds it. Call it while no device is open.
+void read_sound_settings_again();
+
 // What a sound is doing, as the programs ask it.
 enum class PlayState { stopped, paused, playing };
 

@@ -1,11 +1,11 @@
 #include "sprites/cross_fade.h"
 
 #include <SFML/Graphics/Vertex.hpp>
-#include <SFML/System/Err.hpp>
 #include <array>
 #include <tuple>
 
 #include "common/sfml_compat.h"
+#include "common/sfml_messages_held.h"
 #include "sprites/cross_fade_plan.h"
 #include "sprites/picture_drawing.h"
 
@@ -91,9 +91,8 @@ bool CrossFadeShader::load() {
         return false;
     }
     // A renderer that cannot compile it has the pictures drawn one after the other; its log is of no use to a viewer.
-    std::streambuf* const said = sf::err().rdbuf(nullptr);
-    ready_                     = shader_.loadFromMemory(vertex_source, fragment_source);
-    sf::err().rdbuf(said);
+    const SfmlMessagesHeld held;
+    ready_ = shader_.loadFromMemory(vertex_source, fragment_source);
     return ready_;
 }
 

@@ -151,6 +151,13 @@ class Run:
         except subprocess.TimeoutExpired:
             return False
 
+    def said(self):
+        """What the show wrote on its error stream. The shell of the virtual display's wrapper says "Terminated"
+        when the show ends on TERM as it should (by the signal itself): that line is the wrapper's, not the show's."""
+        with open(self.stderr_path, "rb") as err:
+            lines = err.read().splitlines(keepends=True)
+        return b"".join(line for line in lines if line != b"Terminated\n")
+
     def close(self):
         if self.show is not None and self.show.poll() is None:
             self.show.kill()
@@ -221,10 +228,9 @@ class LiveSound(unittest.TestCase):
         path = run.record("after.raw")
         self.assertTrue(run.wait_until(back + 4), "the show ended after its sound server came back")
         self.assertTrue(run.stop_show(), "the show did not stop on TERM")
-        with open(run.stderr_path, "rb") as err:
-            said = err.read()
+        said = run.said()
         print(f"{len(said)} bytes on the error stream")
-        self.assertLess(len(said), 4096, "the tries for a new device filled the error stream")
+        self.assertEqual(said.decode(errors="replace"), "", "the tries for a new device wrote to the error stream")
 
         recording = read_recording(path)
         start = first_sound(recording)
@@ -237,17 +243,15 @@ class LiveSound(unittest.TestCase):
         self.assertGreater(likeness, 0.5, "what the new server heard is not the music")
 
     def test_without_a_device_the_show_plays_on_quietly(self):
-        """No server and no card: one line on the error stream, and the show plays on."""
+        """No server and no card: the program's one line on the error stream and no other, and the show plays on."""
         run = self.run_
         run.start_show("unix:" + os.path.join(self.folder.name, "no-server"))
         self.assertTrue(run.wait_until(10), "the show ended within 10 s")
         self.assertTrue(run.stop_show(), "the show did not stop on TERM")
-        with open(run.stderr_path, "rb") as err:
-            said = err.read()
+        said = run.said()
         print(f"{len(said)} bytes on the error stream in 10 s")
-        self.assertLess(len(said), 4096)
-        self.assertIn(b"NO SOUND DEVICE: the show plays without sound", said)
-        self.assertEqual(said.count(b"plays without sound"), 1)
+        self.assertEqual(said.decode(errors="replace"), "NO SOUND DEVICE: the show plays without sound\n",
+                         "the error stream holds more than the program's own line")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/sfml_compat.h"
+#include "common/sfml_messages_held.h"
 #include "cue_list.h"
 #include "overlay.h"
 #include "rehearsal.h"
@@ -284,6 +285,9 @@ private:
 }  // namespace
 
 bool open_rehearsal_window(sf::RenderWindow& window, bool fullscreen, sf::Vector2u size) {
+    // SFML's word that a virtual display cannot keep frames in step with it is not said: the frame limit makes
+    // up for it.
+    const SfmlMessagesHeld held;
     const sf::ContextSettings context;  // the show's own settings, which are SFML's defaults
     if (fullscreen) {
         open_window(window, sf::VideoMode::getDesktopMode(), rehearsal_title, WindowStyle::full_screen, context);
