@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
-scripts/install-deps.sh
+scripts/install-deps.sh play
 scripts/build.sh build -DIGNITE_TESTS=OFF -DIGNITE_BENCH=OFF
 if [[ -z "${DISPLAY:-}" ]]; then
     # Nobody could watch a live show here, so render it to a video file instead, frame by frame with its

@@ -18,7 +18,10 @@ case "${1:-}" in
         exit 0
         ;;
 esac
-scripts/install-deps.sh
+groups=(play quick test)
+[[ $mode == quick ]] && groups=(play quick)
+[[ $mode == all ]] && groups=(play quick test check)
+scripts/install-deps.sh "${groups[@]}"
 bench=OFF
 [[ $mode == all ]] && bench=ON
 scripts/build.sh build-test -DIGNITE_WERROR=ON -DIGNITE_BENCH=$bench

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/${1:-build-package}
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" play package
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 src=$out/ignite-$version
 rm -rf "$out"

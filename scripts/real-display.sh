@@ -18,7 +18,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 for tool in Xorg openbox xprop; do
     if ! command -v "$tool" >/dev/null; then
-        echo "real-display.sh: $tool is not installed (scripts/install-deps.sh installs it)" >&2
+        echo "real-display.sh: $tool is not installed (scripts/install-deps.sh test installs it)" >&2
         exit 1
     fi
 done

@@ -10,7 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/install-deps.sh
+scripts/install-deps.sh play quick test check
 # GCC 12's maybe-uninitialized analysis misreads the sanitizers' instrumentation (it flags std::regex's own
 # std::function members); the plain build keeps that warning as an error.
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized"

@@ -176,7 +176,7 @@ class LiveSound(unittest.TestCase):
             raise unittest.SkipTest(f"no show built at {SHOW}")
         for tool in ("pulseaudio", "parec", "pactl", "sox", "xvfb-run"):
             if subprocess.run(["sh", "-c", f"command -v {tool}"], stdout=subprocess.DEVNULL).returncode != 0:
-                raise unittest.SkipTest(f"{tool} is not installed (scripts/install-deps.sh installs it)")
+                raise unittest.SkipTest(f"{tool} is not installed (scripts/install-deps.sh test installs it)")
 
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="ignite-live-")
