@@ -16,7 +16,7 @@
 #include "engine3d/model_reader.h"
 #include "engine3d/model_store.h"
 #include "engine3d/projection.h"
-#include "shell/steady_run.h"
+#include "show/steady_run.h"
 
 namespace {
 

@@ -26,8 +26,10 @@
 #include "common/sfml_compat.h"
 #include "engine3d/model_reader.h"
 #include "engine3d/model_store.h"
-#include "shell/show.h"
-#include "shell/startup.h"
+#include "median.h"
+#include "offscreen/offscreen.h"
+#include "show/show.h"
+#include "show/startup.h"
 
 namespace {
 
@@ -43,11 +45,6 @@ double process_cpu_ms() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double>& values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // A ball of quads in the multi slot, every quad single-sided and facing outwards, half of them translucent.
@@ -98,12 +95,12 @@ struct BenchShow {
             make_stand_in(resources.models->multi);
             stand_in = true;
         }
-        assets               = std::make_unique<ShowAssets>(show_assets(resources));
-        assets->play_cq      = [] {};
-        assets->picture_copy = PictureCopy::allowed;  // as the capture draws into its render texture
-        if (!resize(target, {1920, 1080})) {
-            throw std::runtime_error("cannot create a 1920x1080 render texture");
+        // The capture tool's own target, at the show's size, which takes the pictures as copies.
+        if (!make_capture_target(target, resources, CaptureSize{}, "object_scenes_bench")) {
+            throw std::runtime_error("cannot create the show's render texture");
         }
+        assets          = std::make_unique<ShowAssets>(show_assets(resources));
+        assets->play_cq = [] {};
         finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     }
 
@@ -142,7 +139,7 @@ void frame_at_70(benchmark::State& state, bool with_objects) {
         frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["median_ms"] = median(frame_ms);
-    state.counters["worst_ms"]  = frame_ms.back();
+    state.counters["worst_ms"]  = *std::max_element(frame_ms.begin(), frame_ms.end());
     state.counters["cpu_ms"]    = median(cpu_ms);
     state.counters["faces"]     = show.resources.models->multi.faces.count();
     state.counters["stand_in"]  = show.stand_in ? 1 : 0;

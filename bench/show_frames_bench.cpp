@@ -40,20 +40,20 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "command_line/command_line.h"
 #include "common/sfml_compat.h"
-#include "shell/huge_heap_pages.h"
-#include "shell/renderer_threads.h"
-#include "shell/renderer_warm_up.h"
-#include "shell/show.h"
-#include "shell/startup.h"
-#include "shell/steady_run.h"
+#include "show/huge_heap_pages.h"
+#include "show/renderer_threads.h"
+#include "show/renderer_warm_up.h"
+#include "show/show.h"
+#include "show/startup.h"
+#include "show/steady_run.h"
 
 namespace {
 
 constexpr int fps             = steady_fps;       // frames per second of the run
 constexpr double frame_budget = frame_budget_ms;  // ms per frame at 60 fps
-constexpr int block_count     = 7;                // blocks of the timeline
+constexpr int block_count     = timeline_block_count;
 constexpr int clear_and_show  = block_count;      // the slot of the clear and the display in a frame's times
 constexpr int slot_count      = block_count + 1;
 constexpr int own_work_runs   = 3;  // passes of the show's own work; each frame keeps its least

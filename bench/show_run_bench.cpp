@@ -35,8 +35,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "command_line.h"
+#include "command_line/command_line.h"
 #include "engine3d/model_store.h"
+#include "median.h"
 
 extern char** environ;
 
@@ -129,11 +130,6 @@ std::vector<double> time_one_start(const std::string& program) {
     }
     step_ms.push_back((marks["first_frame"] - before) * 1e3);
     return step_ms;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void print_startup(const std::string& program, int starts) {

@@ -61,6 +61,33 @@ def at_least(shown, floor):
     return "met" if float(shown) >= floor else "**not met**"
 
 
+# The budgets, one row each: its key, its wording with the limit in it, the limit (None: the frame budget the
+# benchmark itself reports) and how a figure is judged against it. The page's words and its verdicts both come
+# from here.
+BUDGETS = [
+    ("frames_over", "no frame over {limit} ms (up to {stalls} in a run may be host stalls)", None, "frames over"),
+    ("p99", "p99 frame at most {limit} ms", 12, "at most"),
+    ("p50", "p50 frame within {limit} ms", 12, "under"),
+    ("own_cpu", "the show's own CPU work per frame, worst frame, under {limit} ms", 0.5, "under"),
+    ("startup", "start-up to the first frame at most {limit} ms (a run: the median of its starts)", 400, "at most"),
+    ("memory", "peak resident memory under {limit} MB", 250, "under"),
+    ("capture", "whole-show capture to video at {limit}x real time or better", 1, "at least"),
+]
+
+
+def budget(key, frame_budget_ms):
+    """A budget's wording and its judge of a figure as shown, from BUDGETS; `frame_budget_ms` is the frames
+    benchmark's own budget of a frame."""
+    for name, wording, limit, comparison in BUDGETS:
+        if name == key:
+            limit = frame_budget_ms if limit is None else limit
+            judges = {"under": verdict, "at most": at_most, "at least": at_least,
+                      "frames over": lambda shown, _: frames_over_verdict(shown)}
+            return (wording.format(limit=f"{limit:g}", stalls=HOST_STALLS),
+                    lambda shown: judges[comparison](shown, limit))
+    raise KeyError(key)
+
+
 def frames_over_verdict(shown):
     """No frame over the budget; up to HOST_STALLS in a run pass only where each is a stall of the host."""
     over = int(shown)
@@ -253,24 +280,25 @@ def page(folder, args):
         f"Each budget is judged on the median of {args.runs} runs of its measurement, as the page shows it.",
         "",
     ]
+    frame_budget = runs[0]["budget_ms"]
+
+    def row(key, figures, form, unit, cells=None):
+        wording, judge = budget(key, frame_budget)
+        return budget_row(wording, figures, form, unit, judge, cells)
+
+    capture_wording, capture_judge = budget("capture", frame_budget)
     lines += table(["budget"] + [f"run {n}" for n in numbers] + ["median", ""], [
-        budget_row(f"no frame over 16.7 ms (up to {HOST_STALLS} in a run may be host stalls)",
-                   [frames["frames_over_budget"] for frames in runs], "{}", "", frames_over_verdict,
-                   [f"{frames['frames_over_budget']} of {frames['frames']}, worst {frames['wall_ms']['worst']:.2f} ms"
-                    for frames in runs]),
-        budget_row("p99 frame at most 12 ms", [frames["wall_ms"]["p99"] for frames in runs], "{:.2f}", " ms",
-                   lambda shown: at_most(shown, 12)),
-        budget_row("p50 frame within 12 ms", [frames["wall_ms"]["p50"] for frames in runs], "{:.2f}", " ms",
-                   lambda shown: verdict(shown, 12)),
-        budget_row("the show's own CPU work per frame, worst frame, under 0.5 ms",
-                   [frames["own_cpu_ms"]["worst"] for frames in runs], "{:.3f}", " ms",
-                   lambda shown: verdict(shown, 0.5)),
-        budget_row("start-up to the first frame at most 400 ms (a run: the median of its starts)", startup,
-                   "{:.1f}", " ms", lambda shown: at_most(shown, 400)),
-        budget_row("peak resident memory under 250 MB", peaks, "{:.1f}", " MB", lambda shown: verdict(shown, 250)),
-        ["whole-show capture to video at 1x real time or better"] + [""] * args.runs
+        row("frames_over", [frames["frames_over_budget"] for frames in runs], "{}", "",
+            [f"{frames['frames_over_budget']} of {frames['frames']}, worst {frames['wall_ms']['worst']:.2f} ms"
+             for frames in runs]),
+        row("p99", [frames["wall_ms"]["p99"] for frames in runs], "{:.2f}", " ms"),
+        row("p50", [frames["wall_ms"]["p50"] for frames in runs], "{:.2f}", " ms"),
+        row("own_cpu", [frames["own_cpu_ms"]["worst"] for frames in runs], "{:.3f}", " ms"),
+        row("startup", startup, "{:.1f}", " ms"),
+        row("memory", peaks, "{:.1f}", " MB"),
+        [capture_wording] + [""] * args.runs
         + [f"{capture_speed}x real time, {capture_kb} KB per second of show (measured once)",
-           at_least(capture_speed, 1)],
+           capture_judge(capture_speed)],
     ])
     lines += f"""
 ## How it is measured
@@ -283,7 +311,7 @@ def page(folder, args):
   steady 60 fps run is rendered offscreen into a 1920 x 1080 render texture, block by block, with glFinish after
   the clear, after each block and after the display, so each block's wall time includes the renderer's work.
   The main thread's CPU time (the show, SFML and Mesa's front end) and the rest of the process's CPU time
-  (llvmpipe's raster threads) are read per frame, and every frame over 16.7 ms is listed with them. The offscreen
+  (llvmpipe's raster threads) are read per frame, and every frame over {frame_budget:g} ms is listed with them. The offscreen
   run leaves out what the live show adds when it presents a frame to the X server.
 - The show's own CPU work is measured apart, on the pure code paths: every block runs against a render target
   that refuses to become active, so each draw does all the work up to the renderer (the show's arithmetic, the

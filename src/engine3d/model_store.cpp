@@ -9,24 +9,36 @@
 
 #include "engine3d/model_reader.h"
 
+// The ten models in the order they are read. Each row: the files' path without ".obj" and ".mtl"; the store's slot
+// for the model; the entries of each of its tables; the rows of its material table; and its place in the order
+// the store allocates the tables in, which differs from the reading order: the three small models come first.
+// clang-format off
 const ShowModel show_models[show_model_count] = {
-    {"filez/multi", &ModelStore::multi, large_model_entries, large_model_materials},
-    {"filez/dancing_tree", &ModelStore::dancing_tree, large_model_entries, large_model_materials},
-    {"filez/cowX", &ModelStore::cow_x, small_model_entries, small_model_materials},
-    {"filez/glenz", &ModelStore::glenz, small_model_entries, small_model_materials},
-    {"filez/multiglenz", &ModelStore::multiglenz, small_model_entries, small_model_materials},
-    {"filez/demo_commodore", &ModelStore::demo_commodore, large_model_entries, large_model_materials},
-    {"filez/amigas", &ModelStore::amigas, large_model_entries, large_model_materials},
-    {"filez/atari_ok", &ModelStore::atari_ok, large_model_entries, large_model_materials},
-    {"filez/gizmo", &ModelStore::gizmo, large_model_entries, large_model_materials},
-    {"filez/end_object3", &ModelStore::end_object3, large_model_entries, large_model_materials},
+    // files                  slot                           entries per table    materials               allocated
+    {"filez/multi",           &ModelStore::multi,            large_model_entries, large_model_materials, 5},
+    {"filez/dancing_tree",    &ModelStore::dancing_tree,     large_model_entries, large_model_materials, 8},
+    {"filez/cowX",            &ModelStore::cow_x,            small_model_entries, small_model_materials, 0},
+    {"filez/glenz",           &ModelStore::glenz,            small_model_entries, small_model_materials, 1},
+    {"filez/multiglenz",      &ModelStore::multiglenz,       small_model_entries, small_model_materials, 2},
+    {"filez/demo_commodore",  &ModelStore::demo_commodore,   large_model_entries, large_model_materials, 3},
+    {"filez/amigas",          &ModelStore::amigas,           large_model_entries, large_model_materials, 4},
+    {"filez/atari_ok",        &ModelStore::atari_ok,         large_model_entries, large_model_materials, 6},
+    {"filez/gizmo",           &ModelStore::gizmo,            large_model_entries, large_model_materials, 7},
+    {"filez/end_object3",     &ModelStore::end_object3,      large_model_entries, large_model_materials, 9},
 };
+// clang-format on
 
 namespace {
 
-// The order in which the models' tables are allocated, as positions in show_models: the three small models
-// (cowX, glenz, multiglenz) first, then demo_commodore, amigas, multi, atari_ok, gizmo, dancing_tree, end_object3.
-constexpr int allocation_order[show_model_count] = {2, 3, 4, 5, 6, 0, 7, 8, 1, 9};
+// The model allocated `place`-th.
+const ShowModel& allocated_model(int place) {
+    for (const ShowModel& show_model : show_models) {
+        if (show_model.allocated == place) {
+            return show_model;
+        }
+    }
+    std::abort();  // the table gives every place to one model (tested)
+}
 
 constexpr std::size_t mapped_block_bytes = 16384;  // blocks from this size up are mapped from the system
 
@@ -144,8 +156,8 @@ const char* allocate_store(ModelStore& store) {
         !allocate_shared(store.centroids, {22, 23, 24}, memory)) {
         return out_of_memory;
     }
-    for (int position : allocation_order) {
-        const ShowModel& show_model = show_models[position];
+    for (int place = 0; place < show_model_count; ++place) {
+        const ShowModel& show_model = allocated_model(place);
         if (!allocate_model(store.*show_model.model, show_model.entries_per_table, show_model.material_capacity,
                             memory)) {
             return out_of_memory;

@@ -18,6 +18,7 @@ struct ShowModel {
     Model ModelStore::*model;
     int entries_per_table;
     int material_capacity;
+    int allocated;  // its place in the order the store allocates the models' tables in, from 0
 };
 
 // The ten models in reading order.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/steady_run.h"
+#include "show/steady_run.h"
 
 // Which frames a capture renders: frame n (counted from 0 at show time 0) has the show time n / fps,
 // rounded to the nearest float. A capture runs from the first frame at or past `from` through the first

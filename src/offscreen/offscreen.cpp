@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "common/sfml_compat.h"
-#include "shell/renderer_warm_up.h"
-#include "shell/screen_fit.h"
-#include "shell/startup.h"
+#include "show/renderer_warm_up.h"
+#include "show/screen_fit.h"
+#include "show/startup.h"
 #include "sprites/picture_catalogue.h"
 
 void render_frame(sf::RenderTexture& target, ShowAssets& show, float show_time, int spin_angle, LayerSet layers) {

@@ -6,8 +6,8 @@
 
 #include "common/screen.h"
 #include "offscreen/capture_size.h"
-#include "shell/show.h"
-#include "shell/steady_run.h"
+#include "show/show.h"
+#include "show/steady_run.h"
 
 constexpr unsigned capture_width  = show_width;  // pixels, the show's own mode
 constexpr unsigned capture_height = show_height;

@@ -1,6 +1,6 @@
 #include "shell/show_command_line.h"
 
-#include "command_line.h"
+#include "command_line/command_line.h"
 
 std::optional<int> read_show_command_line(int argc, const char* const* argv) {
     CLI::App app(

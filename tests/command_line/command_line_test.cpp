@@ -1,6 +1,6 @@
 // The command-line pieces every program shares: how values read and are checked, and what a usage error says.
 
-#include "command_line.h"
+#include "command_line/command_line.h"
 
 #include <gtest/gtest.h>
 

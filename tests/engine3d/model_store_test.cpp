@@ -62,6 +62,23 @@ TEST(ModelStore, HoldsTheTenModelsInReadingOrder) {
     EXPECT_EQ(&(store.get()->*show_models[2].model), &store->cow_x);
 }
 
+TEST(ModelStore, AllocatesTheSmallModelsFirstAndEveryModelOnce) {
+    // Reading positions in the order their tables are allocated, as the out-of-memory lines of start-up follow it.
+    const int expected[show_model_count] = {2, 3, 4, 5, 6, 0, 7, 8, 1, 9};
+    for (int place = 0; place < show_model_count; ++place) {
+        int holders = 0;
+        int holder  = -1;
+        for (int i = 0; i < show_model_count; ++i) {
+            if (show_models[i].allocated == place) {
+                ++holders;
+                holder = i;
+            }
+        }
+        EXPECT_EQ(holders, 1) << "place " << place;
+        EXPECT_EQ(holder, expected[place]) << "place " << place;
+    }
+}
+
 TEST(ModelStore, SharedTablesStartWithTheirPlaceholders) {
     const std::unique_ptr<ModelStore> store = make_model_store().store;
     ASSERT_NE(store, nullptr);

@@ -43,8 +43,8 @@
 #include "common/sfml_compat.h"
 #include "offscreen/offscreen.h"
 #include "scratch_show.h"
-#include "shell/renderer_warm_up.h"
-#include "shell/startup.h"
+#include "show/renderer_warm_up.h"
+#include "show/startup.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and shows running side by side on one display are told apart.
 
 // clang-format off
-#include "command_line.h"  // before Xlib, whose macros (Success among them) would rewrite CLI11's names
+#include "command_line/command_line.h"  // before Xlib, whose macros (Success among them) would rewrite CLI11's names
 // clang-format on
 
 #include <X11/Xatom.h>

@@ -8,7 +8,7 @@
 #include "capture_failure.h"
 #include "common/sfml_compat.h"
 #include "offscreen/offscreen.h"
-#include "shell/startup.h"
+#include "show/startup.h"
 
 int capture_sheet(const SheetRequest& request) {
     ShowResources show;

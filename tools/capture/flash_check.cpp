@@ -8,7 +8,7 @@
 #include "flashes.h"
 #include "offscreen/frame_plan.h"
 #include "offscreen/offscreen.h"
-#include "shell/startup.h"
+#include "show/startup.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "show/show.h"
+
 // The flash check of the capture tool: renders the frames of a span of the show and counts their flashes.
 
 struct FlashRequest {
     double from = 0;    // seconds of show time
-    double to   = 172;  // seconds of show time
+    double to   = show_end_time;  // seconds of show time
     int shrink  = 2;    // the frames are analysed in blocks of shrink x shrink pixels
 };
 

@@ -10,16 +10,16 @@
 #include <string>
 
 #include "capture_failure.h"
-#include "command_line.h"
+#include "command_line/command_line.h"
 #include "contact_sheet.h"
 #include "flash_check.h"
 #include "offscreen/offscreen.h"
 #include "offscreen/show_folder.h"
-#include "shell/display.h"
-#include "shell/huge_heap_pages.h"
-#include "shell/renderer_threads.h"
-#include "shell/startup.h"
-#include "shell/steady_run.h"
+#include "show/display.h"
+#include "show/huge_heap_pages.h"
+#include "show/renderer_threads.h"
+#include "show/startup.h"
+#include "show/steady_run.h"
 #include "video.h"
 
 namespace {

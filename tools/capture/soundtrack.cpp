@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "common/sfml_compat.h"
-#include "dsp.h"
-#include "master.h"
+#include "synth/dsp.h"
+#include "synth/master.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -24,16 +23,11 @@
 #include "ffmpeg_pipe.h"
 #include "offscreen/frame_plan.h"
 #include "offscreen/offscreen.h"
-#include "shell/startup.h"
+#include "show/startup.h"
+#include "show/stop_signals.h"
 #include "soundtrack.h"
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void on_interrupt(int) {
-    interrupted = 1;
-}
 
 double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -156,7 +150,7 @@ FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPip
 
     const bool progress = isatty(STDERR_FILENO);
     FrameWriter writer(encoder, std::size_t{size.x} * size.y * 4);
-    for (long frame = span.first; frame <= span.last && !interrupted; ++frame) {
+    for (long frame = span.first; frame <= span.last && caught_stop_signal() == 0; ++frame) {
         show_time       = planned_show_time(frame, fps);
         const double t0 = now_seconds();
         draw_show_frame(target, assets, state, show_time);
@@ -234,7 +228,7 @@ std::string summary(const VideoRequest& request, const FrameRun& run) {
     line << std::fixed << "ignite-capture: wrote " << request.out << ": " << run.done << " frames (" << seconds
          << " s of show) in " << elapsed << " s, " << seconds / elapsed << "x real time; per frame: render "
          << run.render * per_frame << " ms, readback " << run.readback * per_frame << " ms, waiting for the encoder "
-         << run.waiting * per_frame << " ms" << (interrupted ? " (interrupted)" : "");
+         << run.waiting * per_frame << " ms" << (caught_stop_signal() != 0 ? " (interrupted)" : "");
     return line.str();
 }
 
@@ -246,7 +240,7 @@ std::optional<int> encode_picture(const VideoRequest& request, ShowResources& sh
     if (!encoder.started()) {
         return capture_failure("cannot start ffmpeg");
     }
-    std::signal(SIGINT, on_interrupt);
+    catch_stop_signals();  // INT, TERM and HUP end the video early, with what was rendered
     const double started = now_seconds();
     run                  = render_frames(show, target, encoder, span, request.fps, started);
     const bool encoded   = encoder.finish();
@@ -305,5 +299,5 @@ int capture_video(const VideoRequest& request) {
         return *status;
     }
     std::cerr << summary(request, run) << std::endl;
-    return interrupted ? 130 : 0;
+    return caught_stop_signal() != 0 ? 128 + caught_stop_signal() : 0;  // 130 after Ctrl-C
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "offscreen/capture_size.h"
-#include "shell/steady_run.h"
+#include "show/steady_run.h"
 
 constexpr unsigned video_sound_rate = 48000;  // samples per second of the video's sound
 
@@ -11,7 +11,7 @@ struct VideoRequest {
     std::string out;
     int fps     = steady_fps;
     double from = 0;    // seconds of show time
-    double to   = 172;  // seconds of show time
+    double to   = show_end_time;  // seconds of show time
     int crf     = 20;   // H.264 quality: lower is better and larger
     CaptureSize size;   // of the frames
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "command_line/command_line.h"
 #include "contrast.h"
 #include "offscreen/offscreen.h"
 #include "text/text_cue.h"

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "contrast_sweep.h"
-#include "shell/huge_heap_pages.h"
-#include "shell/renderer_threads.h"
-#include "shell/startup.h"
+#include "show/huge_heap_pages.h"
+#include "show/renderer_threads.h"
+#include "show/startup.h"
 
 namespace {
 

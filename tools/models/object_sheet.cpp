@@ -14,11 +14,11 @@
 #include <sstream>
 #include <string>
 
-#include "command_line.h"
+#include "command_line/command_line.h"
 #include "common/sfml_compat.h"
 #include "engine3d/object_scenes.h"
 #include "offscreen/offscreen.h"
-#include "shell/startup.h"
+#include "show/startup.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "effects/bar_layout.h"
 #include "effects/dial_layout.h"
 #include "engine3d/object_scenes.h"
-#include "shell/show.h"
+#include "show/show.h"
 #include "sprites/sprite_schedule.h"
 #include "text/show_script.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 
+#include "live/show_window.h"
 #include "offscreen/show_folder.h"
 #include "options.h"
 #include "player.h"
-#include "shell/renderer_warm_up.h"
-#include "shell/show_window.h"
-#include "shell/startup.h"
-#include "shell/stop_signals.h"
+#include "show/renderer_warm_up.h"
+#include "show/startup.h"
+#include "show/stop_signals.h"
 
 namespace {
 

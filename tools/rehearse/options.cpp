@@ -1,7 +1,7 @@
 #include "options.h"
 
-#include "command_line.h"
-#include "shell/steady_run.h"
+#include "command_line/command_line.h"
+#include "show/steady_run.h"
 
 namespace {
 

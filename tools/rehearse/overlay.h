@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rehearsal.h"
-#include "shell/steady_run.h"
+#include "show/steady_run.h"
 
 constexpr int frame_times_kept   = 3 * steady_fps;  // frames in the strip graph, three seconds of a steady run
 constexpr float graph_ceiling_ms = 50.0f;           // frame time at the top of the graph; longer frames are cut there

@@ -8,12 +8,12 @@
 #include "common/sfml_compat.h"
 #include "common/sfml_messages_held.h"
 #include "cue_list.h"
+#include "live/show_sound.h"
 #include "overlay.h"
 #include "rehearsal.h"
-#include "shell/screen_fit.h"
-#include "shell/show_sound.h"
-#include "shell/steady_run.h"
-#include "shell/stop_signals.h"
+#include "show/screen_fit.h"
+#include "show/steady_run.h"
+#include "show/stop_signals.h"
 
 const char* const rehearsal_title = "Ignite Vovev rehearsal";
 

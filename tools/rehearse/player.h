@@ -2,7 +2,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
-#include "shell/startup.h"
+#include "show/startup.h"
 
 constexpr unsigned rehearsal_width  = 1280;  // pixels, the window's size when it opens
 constexpr unsigned rehearsal_height = 720;
@@ -12,7 +12,7 @@ extern const char* const rehearsal_title;
 // How the rehearsal begins, from the command line.
 struct RehearsalOptions {
     double from     = 0;    // seconds of show time
-    double to       = 172;  // seconds of show time, after `from`
+    double to       = show_end_time;  // seconds of show time, after `from`
     bool loop       = false;
     bool fullscreen = false;
     bool paused     = false;  // start on the frame at `from`, paused

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/steady_run.h"
+#include "show/steady_run.h"
 #include "text/end_credits.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "shell/show.h"
+#include "show/show.h"
 
 constexpr double short_jump_seconds = 1.0;  // Shift with Left or Right
 constexpr double long_jump_seconds  = 5.0;  // Left or Right

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "command_line.h"
+#include "command_line/command_line.h"
 #include "line_list.h"
 #include "text/show_script.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio_file.h"
-#include "command_line.h"
+#include "command_line/command_line.h"
 #include "onsets.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "audio_file.h"
-#include "command_line.h"
+#include "command_line/command_line.h"
 #include "loudness.h"
 #include "master.h"
 #include "morse.h"

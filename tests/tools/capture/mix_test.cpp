@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "dsp.h"
-#include "morse.h"
 #include "show_sound.h"
+#include "synth/dsp.h"
+#include "synth/morse.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "loudness.h"
 #include "soundtrack.h"
+#include "synth/loudness.h"
 
 // Show time of the frame that starts the radio call in the live show.
 double live_call_start();

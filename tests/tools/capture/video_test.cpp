@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <signal.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,10 +18,10 @@
 
 #include "child_process.h"
 #include "common/sfml_compat.h"
-#include "dsp.h"
 #include "offscreen/frame_plan.h"
 #include "scratch_show.h"
 #include "show_sound.h"
+#include "synth/dsp.h"
 
 namespace {
 
@@ -303,6 +305,32 @@ TEST(VideoCapture, MissingFfmpegIsNamedWithItsPackage) {
         run_program({IGNITE_CAPTURE_BINARY, "video", "--out", "x.mp4"}, show.dir(), 60, {"PATH=/nonexistent"});
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_NE(result.err.find("\"ffmpeg\" package"), std::string::npos) << result.err;
+}
+
+// INT, TERM and HUP end a video early: the frames rendered so far are encoded with their sound, the summary says
+// "(interrupted)", and the status is 128 plus the signal's number, as a shell gives it for a program the signal
+// ended.
+TEST(VideoCapture, AStopSignalEndsTheVideoWithTheFramesRenderedSoFar) {
+    for (const int stop : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(stop));
+        ScratchShow show;
+        ChildProcess program({IGNITE_CAPTURE_BINARY, "video", "--from", "0", "--to", "60", "--out", "cut.mp4"},
+                             show.dir());
+        while (program.seconds_running() < 6) {
+            usleep(50000);
+        }
+        ASSERT_EQ(kill(program.pid(), stop), 0);
+        const ProgramResult result = program.wait(120);
+        EXPECT_EQ(result.exit_status, 128 + stop) << result.err;
+        EXPECT_NE(result.err.find("(interrupted)"), std::string::npos) << result.err;
+        const ProgramResult probe = run_program({"/usr/bin/ffprobe", "-v", "error", "-show_entries", "format=duration",
+                                                 "-of", "csv=p=0", "cut.mp4"},
+                                                show.dir(), 60);
+        ASSERT_EQ(probe.exit_status, 0) << probe.err;
+        const double seconds = std::stod(probe.out);
+        EXPECT_GT(seconds, 0.1);
+        EXPECT_LT(seconds, 30);
+    }
 }
 
 TEST(SheetCapture, LaysOutALabelledThumbnailEveryFewSeconds) {

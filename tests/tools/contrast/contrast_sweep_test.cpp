@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "scratch_show.h"
-#include "shell/startup.h"
+#include "show/startup.h"
 #include "text/show_script.h"
 
 namespace {

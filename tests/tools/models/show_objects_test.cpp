@@ -17,11 +17,12 @@
 #include "common/bob_pictures.h"
 #include "common/sfml_compat.h"
 #include "engine3d/depth_order.h"
-#include "engine3d/model_reader.h"
 #include "engine3d/face_shading.h"
+#include "engine3d/model_reader.h"
 #include "engine3d/model_store.h"
 #include "engine3d/object_scenes.h"
 #include "engine3d/projection.h"
+#include "show/steady_run.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr int drawn_face_budget  = 600;       // faces of one object after bob f
 constexpr int vertex_list_limit  = 1999;      // the reader's shared vertex list
 constexpr int material_row_limit = 129;       // the reader's material rows
 constexpr float bob_radius       = 30.0f;     // pixels, a plain bob's circle at any depth
-constexpr double frame_step      = 1.0 / 60;  // seconds between the frames a scene is checked at
+constexpr double frame_step      = 1.0 / steady_fps;  // seconds between the frames a scene is checked at
 
 // How far, in pixels from the screen centre, anything drawn reaches on each side; y downwards.
 struct Reach {

@@ -8,11 +8,12 @@
 #include <cmath>
 
 #include "effects/spin_angle.h"
+#include "show/steady_run.h"
 
 namespace {
 
 constexpr SoundLengths show_sounds{173.0, 10.16};  // seconds: the music and the radio call as built
-constexpr double one_frame = 1.0 / 60;
+constexpr double one_frame = 1.0 / steady_fps;
 
 // ---- The state at a time ----
 

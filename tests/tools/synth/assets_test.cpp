@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "audio_file.h"
 #include "child_process.h"
-#include "loudness.h"
-#include "morse.h"
+#include "synth/audio_file.h"
+#include "synth/loudness.h"
+#include "synth/morse.h"
 
 namespace synth {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "audio_file.h"
+#include "synth/audio_file.h"
 
 namespace synth {
 namespace {

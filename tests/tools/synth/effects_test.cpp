@@ -2,14 +2,14 @@
 // which side; when the reverb first answers and how long it rings; and that both only add their wet signal
 // to what the buffers already hold.
 
-#include "effects.h"
+#include "synth/effects.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "dsp.h"
+#include "synth/dsp.h"
 
 namespace synth {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "loudness.h"
+#include "synth/loudness.h"
 #include "tones.h"
 
 namespace synth {

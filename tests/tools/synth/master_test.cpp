@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "loudness.h"
-#include "master.h"
+#include "synth/loudness.h"
+#include "synth/master.h"
 #include "tones.h"
 
 namespace synth {

@@ -1,10 +1,10 @@
-#include "morse.h"
+#include "synth/morse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "dsp.h"
+#include "synth/dsp.h"
 
 namespace synth {
 namespace {

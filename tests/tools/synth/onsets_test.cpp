@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "dsp.h"
-#include "onsets.h"
+#include "synth/dsp.h"
+#include "synth/onsets.h"
 
 namespace synth {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "score.h"
+#include "synth/score.h"
 
 namespace synth {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "song.h"
+#include "synth/song.h"
 
 namespace synth {
 namespace {

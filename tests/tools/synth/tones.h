@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "dsp.h"
-#include "song.h"
+#include "synth/dsp.h"
+#include "synth/song.h"
 
 namespace synth {
 

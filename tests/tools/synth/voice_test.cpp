@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "voice.h"
+#include "synth/voice.h"
 
 namespace synth {
 namespace {

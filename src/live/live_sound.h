@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SFML/System/Clock.hpp>
+#include <future>
+#include <memory>
+#include <optional>
+
+#include "live/show_clock.h"
+#include "live/show_sound.h"
+
+constexpr float sound_retry_seconds = 0.3f;  // between tries for a new device after the last one went away
+
+// The live show's sound and the clock that follows it. With no sound device the show plays silently, by the wall
+// clock, having said so once on the error stream. A device that goes away during the show (a sound server that
+// stops) is let go of, and a new one is tried a few times a second on a worker thread, since opening one may wait
+// on a server; once there is one, the music and the radio call sound again from where the show has got to.
+class LiveSound {
+public:
+    explicit LiveSound(const SoundFiles& files);
+
+    // Starts the music and the show's clock with it.
+    void start();
+
+    // The show time of the frame about to be drawn.
+    float next_frame_time();
+
+    // Starts the radio call at the point of it that belongs with the music now: both reach the ear through the
+    // same device, so the call lands on its moment in the music however late the frame that starts it comes.
+    void play_cq();
+
+private:
+    // Lets go of a device that has gone, tries for a new one and, once there is one, sounds from where the show
+    // has got to, `show_time` being this frame's time.
+    void keep_sound(double show_time);
+
+    const SoundFiles& files_;
+    std::unique_ptr<ShowSound> sound_;  // none while there is no device
+    bool lost_ = false;                 // a device went away during the show; none at all is not looked for again
+    std::future<std::unique_ptr<ShowSound>> coming_;  // a try for a new device, under way
+    sf::Clock since_try_;
+    bool cq_started_ = false;
+    ShowClock clock_;
+    sf::Clock wall_;  // since the last frame
+};
