@@ -76,10 +76,9 @@ void LiveSound::play_cq() {
 void LiveSound::keep_sound(double show_time) {
     if (sound_ && !sound_->device->connected()) {
         sound_.reset();
-        lost_ = true;
         since_try_.restart();
     }
-    if (!lost_ || sound_) {
+    if (sound_) {
         return;
     }
     if (!coming_.valid()) {

@@ -8,12 +8,14 @@
 #include "live/show_clock.h"
 #include "live/show_sound.h"
 
-constexpr float sound_retry_seconds = 0.3f;  // between tries for a new device after the last one went away
+constexpr float sound_retry_seconds = 0.3f;  // between tries for a device while there is none
 
 // The live show's sound and the clock that follows it. With no sound device the show plays silently, by the wall
 // clock, having said so once on the error stream. A device that goes away during the show (a sound server that
-// stops) is let go of, and a new one is tried a few times a second on a worker thread, since opening one may wait
-// on a server; once there is one, the music and the radio call sound again from where the show has got to.
+// stops) is let go of. While there is none, from the start or after one went, a new one is tried a few times a
+// second on a worker thread, quietly, since opening one may wait on a server; once there is one (a server that
+// came back, or one that started after the show), the music and the radio call sound from where the show has got
+// to.
 class LiveSound {
 public:
     explicit LiveSound(const SoundFiles& files);
@@ -35,7 +37,6 @@ private:
 
     const SoundFiles& files_;
     std::unique_ptr<ShowSound> sound_;  // none while there is no device
-    bool lost_ = false;                 // a device went away during the show; none at all is not looked for again
     std::future<std::unique_ptr<ShowSound>> coming_;  // a try for a new device, under way
     sf::Clock since_try_;
     bool cq_started_ = false;

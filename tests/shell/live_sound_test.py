@@ -103,6 +103,7 @@ class Run:
         self.recorders = []
         self.show = None
         self.stderr_path = os.path.join(folder, "show.err")
+        self.trace_path = os.path.join(folder, "startup.trace")
 
     def start_server(self):
         out = subprocess.run([SERVER, "start", self.server_dir], check=True, stdout=subprocess.PIPE, text=True)
@@ -125,6 +126,8 @@ class Run:
     def start_show(self, address):
         env = dict(os.environ)
         env.pop("ALSOFT_DRIVERS", None)
+        env.pop("ALSOFT_LOGLEVEL", None)
+        env["IGNITE_STARTUP_TRACE"] = self.trace_path
         env["PULSE_SERVER"] = address
         if os.path.exists("/dev/snd"):
             env["ALSOFT_DRIVERS"] = "pulse"  # the sound goes to the test's server, never to a card
@@ -150,6 +153,15 @@ class Run:
             return True
         except subprocess.TimeoutExpired:
             return False
+
+    def first_frame(self):
+        """The monotonic clock's reading at the show's first frame, from its start-up trace."""
+        with open(self.trace_path) as trace:
+            for line in trace:
+                step, at = line.split()
+                if step == "first_frame":
+                    return float(at)
+        raise AssertionError("the start-up trace has no first frame")
 
     def said(self):
         """What the show wrote on its error stream. The shell of the virtual display's wrapper says "Terminated"
@@ -241,6 +253,34 @@ class LiveSound(unittest.TestCase):
                                          search=10)
         print(f"the music resumed near {heard:.2f} s into it, {back + 1:.2f} s after the show was started")
         self.assertGreater(likeness, 0.5, "what the new server heard is not the music")
+
+    def test_a_server_that_starts_after_the_show_is_heard_in_step(self):
+        """No server when the show starts; one starts 8 s later. The show has said once that it plays without sound
+        and nothing more; the music is heard within a few seconds, at the show's own time."""
+        run = self.run_
+        run.start_show(run.address)
+        self.assertTrue(run.wait_until(8), "the show ended early")
+        run.start_server()
+        path = run.record("late.raw")
+        recorded_from = time.monotonic()
+        self.assertTrue(run.wait_until(recorded_from - run.started + 6), "the show ended after the server came")
+        self.assertTrue(run.stop_show(), "the show did not stop on TERM")
+        self.assertEqual(run.said().decode(errors="replace"), "NO SOUND DEVICE: the show plays without sound\n")
+
+        recording = read_recording(path)
+        start = first_sound(recording)
+        self.assertIsNotNone(start, "nothing was heard from the server that came later")
+        print(f"music heard {start / rate * 1000:.0f} ms after the server's recording began")
+        self.assertLess(start / rate, 3.0)
+        at = start + int(2.0 * rate)
+        show_time = recorded_from + at / rate - run.first_frame()
+        heard, likeness = music_position(recording, at, decode(MUSIC), show_time, search=10)
+        print(f"music heard at {heard:.3f} s at {show_time:.3f} s of show time: {(heard - show_time) * 1000:+.0f} ms")
+        self.assertGreater(likeness, 0.5, "what the server heard is not the music")
+        # When the recorder's first sample was taken, and how long the sink holds the sound, are not known to the
+        # ms (a busy machine starts a recorder late); a show placed anywhere else (the start of the music, or where
+        # it stood when the show began) is seconds out.
+        self.assertLess(abs(heard - show_time), 0.5)
 
     def test_without_a_device_the_show_plays_on_quietly(self):
         """No server and no card: the program's one line on the error stream and no other, and the show plays on."""
