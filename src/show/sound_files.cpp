@@ -1,6 +1,7 @@
 #include "show/sound_files.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/System/Time.hpp>
 
 // The decoder's counts are std::uint64_t in SFML 3 and sf::Uint64 in SFML 2.5, hence `auto` for them below.
 
