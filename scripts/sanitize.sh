@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the show, its tools and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ and runs three things there, on a virtual display with silent sound:
-#   1. the unit tests (the long whole-show, video and asset-rebuild tests, and the timed ones on a real X server
-#      and through a real sound server, are left to the plain build);
+# build-asan/ and runs three things there, on a virtual display, then a fourth of its own:
+#   1. the unit tests, with silent sound (the long whole-show, video and asset-rebuild tests, and the timed ones on
+#      a real X server and through a real sound server, are left to the plain build);
 #   2. ignite-capture sheet --every 1 over the whole show;
-#   3. the show itself for 20 s, ended by a close request.
+#   3. the show itself through a real sound server, ended by a close request: started with no server, it meets one
+#      once it plays, and the server is killed and started again 4 s later, so that the no-device path, the tries
+#      for a device and the reopening all run;
+#   4. the sound's own code alone, built with ThreadSanitizer, through a server that comes late and restarts.
 # Any sanitizer report fails the run, leaks included. Every process of the run gets keep_libraries_loaded
 # preloaded, so the GL driver stays mapped until the leak check at exit (see tests/support).
 set -euo pipefail
@@ -51,19 +54,76 @@ if ! "${screen[@]}" build-asan/tools/capture/ignite-capture sheet --every 1 --ou
     failed=1
 fi
 
-echo "sanitize: the show for 20 s, then a close request"
+echo "sanitize: the show through a real sound server that comes late and restarts"
+# The server runs without the preloaded library, which it cannot start with.
+server_dir=$scratch/server
+address=unix:$server_dir/native
 cat >"$scratch/live.sh" <<SCRIPT
-build-asan/ignite >"$scratch/live.out" 2>"$scratch/live.err" &
+server() { env -u LD_PRELOAD scripts/sound-server.sh "\$1" "$server_dir" >/dev/null; }
+restart() { kill -KILL "\$(scripts/sound-server.sh pid "$server_dir")"; server start; }
+playing() { env -u LD_PRELOAD PULSE_SERVER=$address pactl list short sink-inputs | grep -q . || echo "\$1"; }
+env -u ALSOFT_DRIVERS PULSE_SERVER=$address IGNITE_STARTUP_TRACE="$scratch/trace" \
+    build-asan/ignite >"$scratch/live.out" 2>"$scratch/live.err" &
 show=\$!
-sleep 20
+# The server comes once the show plays, without sound.
+for _ in \$(seq 900); do
+    grep -qs first_frame "$scratch/trace" && break
+    sleep 0.1
+done
+server start
+sleep 4
+playing "the show did not join the server that came later" >>"$scratch/live.out"
+restart
+sleep 5
+playing "the show did not come back to the restarted server" >>"$scratch/live.out"
 build-asan/tests/support/send-close-request "Ignite Vovev by Vortan/QBX" 10
 wait \$show
+status=\$?
+server stop
+exit \$status
 SCRIPT
 status=0
 "${screen[@]}" bash "$scratch/live.sh" || status=$?
-if ((status != 0)) || [[ -s "$scratch/live.out" ]] || grep -qE "$reports" "$scratch/live.err"; then
+# Standard output holds nothing, and the error stream the program's one line.
+if ((status != 0)) || [[ -s "$scratch/live.out" ]] || grep -qE "$reports" "$scratch/live.err" ||
+    [[ $(cat "$scratch/live.err") != "NO SOUND DEVICE: the show plays without sound" ]]; then
     echo "the live run ended with status $status"
     head -40 "$scratch/live.out" "$scratch/live.err" || true
+    failed=1
+fi
+
+echo "sanitize: the sound's worker under ThreadSanitizer, through a server that comes late and restarts"
+# Only the sound's own sources, built here in about a minute: the rest of the tree has no thread of its own that
+# meets the sound's. The loop starts with no server, meets one 2 s in, and the server is killed and started
+# again twice, 3 s apart; the loop is stopped with TERM 4 s after that.
+sources=(tests/live/live_sound_loop.cpp src/live/{live_sound,show_sound,music_stream,stream_queue}.cpp
+    src/live/{sound_device,show_clock}.cpp src/show/{stop_signals,sound_files}.cpp)
+g++ -std=c++17 -O1 -g -fsanitize=thread -Isrc "${sources[@]}" -o "$scratch/live_sound_loop" \
+    -lsfml-audio -lsfml-system -lopenal -lasound -pthread
+tsan_dir=$scratch/tsan-server
+tsan_address=unix:$tsan_dir/native
+tsan_playing() { PULSE_SERVER=$tsan_address pactl list short sink-inputs | grep -q . || echo "$1" >>"$scratch/tsan.log"; }
+env -u ALSOFT_DRIVERS -u LD_PRELOAD PULSE_SERVER=$tsan_address TSAN_OPTIONS="halt_on_error=1" \
+    "$scratch/live_sound_loop" 120 >"$scratch/tsan.log" 2>&1 &
+loop=$!
+sleep 2
+scripts/sound-server.sh start "$tsan_dir" >/dev/null
+sleep 4
+tsan_playing "the loop did not join the server that came later"
+for _ in 1 2; do
+    sleep 3
+    kill -KILL "$(scripts/sound-server.sh pid "$tsan_dir")"
+    scripts/sound-server.sh start "$tsan_dir" >/dev/null
+done
+sleep 4
+tsan_playing "the loop did not come back to the restarted server"
+kill -TERM $loop
+status=0
+wait $loop || status=$?
+scripts/sound-server.sh stop "$tsan_dir"
+if ((status != 0)) || [[ $(cat "$scratch/tsan.log") != "NO SOUND DEVICE: the show plays without sound" ]]; then
+    echo "the loop ended with status $status"
+    head -60 "$scratch/tsan.log"
     failed=1
 fi
 
@@ -71,4 +131,4 @@ if ((failed)); then
     echo "sanitize: FAILED"
     exit 1
 fi
-echo "sanitize: no report from the unit tests, the whole-show sheet or the live run"
+echo "sanitize: no report from the unit tests, the whole-show sheet, the live run or the sound's loop"

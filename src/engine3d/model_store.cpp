@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/show_files.h"
 #include "engine3d/model_reader.h"
 
 // The ten models in the order they are read. Each row: the files' path without ".obj" and ".mtl"; the store's slot
@@ -14,17 +15,17 @@
 // the store allocates the tables in, which differs from the reading order: the three small models come first.
 // clang-format off
 const ShowModel show_models[show_model_count] = {
-    // files                  slot                           entries per table    materials               allocated
-    {"filez/multi",           &ModelStore::multi,            large_model_entries, large_model_materials, 5},
-    {"filez/dancing_tree",    &ModelStore::dancing_tree,     large_model_entries, large_model_materials, 8},
-    {"filez/cowX",            &ModelStore::cow_x,            small_model_entries, small_model_materials, 0},
-    {"filez/glenz",           &ModelStore::glenz,            small_model_entries, small_model_materials, 1},
-    {"filez/multiglenz",      &ModelStore::multiglenz,       small_model_entries, small_model_materials, 2},
-    {"filez/demo_commodore",  &ModelStore::demo_commodore,   large_model_entries, large_model_materials, 3},
-    {"filez/amigas",          &ModelStore::amigas,           large_model_entries, large_model_materials, 4},
-    {"filez/atari_ok",        &ModelStore::atari_ok,         large_model_entries, large_model_materials, 6},
-    {"filez/gizmo",           &ModelStore::gizmo,            large_model_entries, large_model_materials, 7},
-    {"filez/end_object3",     &ModelStore::end_object3,      large_model_entries, large_model_materials, 9},
+    // files                          slot                         entries per table    materials              allocated
+    {SHOW_FILE("multi"),             &ModelStore::multi,          large_model_entries, large_model_materials, 5},
+    {SHOW_FILE("dancing_tree"),      &ModelStore::dancing_tree,   large_model_entries, large_model_materials, 8},
+    {SHOW_FILE("cowX"),              &ModelStore::cow_x,          small_model_entries, small_model_materials, 0},
+    {SHOW_FILE("glenz"),             &ModelStore::glenz,          small_model_entries, small_model_materials, 1},
+    {SHOW_FILE("multiglenz"),        &ModelStore::multiglenz,     small_model_entries, small_model_materials, 2},
+    {SHOW_FILE("demo_commodore"),    &ModelStore::demo_commodore, large_model_entries, large_model_materials, 3},
+    {SHOW_FILE("amigas"),            &ModelStore::amigas,         large_model_entries, large_model_materials, 4},
+    {SHOW_FILE("atari_ok"),          &ModelStore::atari_ok,       large_model_entries, large_model_materials, 6},
+    {SHOW_FILE("gizmo"),             &ModelStore::gizmo,          large_model_entries, large_model_materials, 7},
+    {SHOW_FILE("end_object3"),       &ModelStore::end_object3,    large_model_entries, large_model_materials, 9},
 };
 // clang-format on
 

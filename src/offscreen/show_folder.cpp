@@ -4,11 +4,11 @@ namespace fs = std::filesystem;
 
 std::optional<fs::path> find_show_folder(const fs::path& working_dir, const fs::path& program) {
     std::error_code ignored;
-    if (fs::is_directory(working_dir / "filez", ignored)) {
+    if (fs::is_directory(working_dir / SHOW_FILES_FOLDER, ignored)) {
         return working_dir;
     }
     const fs::path installed = program.parent_path().parent_path() / "share" / "ignite";
-    if (fs::is_directory(installed / "filez", ignored)) {
+    if (fs::is_directory(installed / SHOW_FILES_FOLDER, ignored)) {
         return installed;
     }
     return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "common/load_failure.h"
 #include "common/sfml_compat.h"
+#include "common/show_files.h"
 #include "engine3d/model_store.h"
 #include "show/show.h"
 #include "show/sound_files.h"
@@ -17,9 +18,9 @@
 
 // The files start-up reads itself, under the working directory; the pictures and the models name theirs in their
 // own tables.
-constexpr const char* radio_call_file = "filez/CQ.wav";
-constexpr const char* font_file       = "filez/commodore.ttf";
-constexpr const char* music_file      = "filez/IGNITION_VAVAR-fine.ogg";
+constexpr const char* radio_call_file = SHOW_FILE("CQ.wav");
+constexpr const char* font_file       = SHOW_FILE("commodore.ttf");
+constexpr const char* music_file      = SHOW_FILE("IGNITION_VAVAR-fine.ogg");
 
 // Everything the show loads after its window, as members in creation order, so that they are released in
 // reverse order of creation. The model store is kept here to the end with the rest, rather than left for the

@@ -8,6 +8,7 @@
 
 #include "common/screen.h"
 #include "common/sfml_compat.h"
+#include "common/show_files.h"
 #include "sprites/ordered_work.h"
 #include "sprites/picture_decoding.h"
 #include "sprites/picture_drawing.h"
@@ -56,7 +57,7 @@ using P = PictureCatalogue;
 
 const PictureRow catalogue_rows[] = {
 #define PICTURE(member, name, file, smooth, colour, origin, scale, line, pause, setup)                             \
-    {#name, "filez/" #file ".png", &P::texture_##member, &P::sprite_##member, smooth, colour, origin, scale, line, \
+    {#name, SHOW_FILE(#file ".png"), &P::texture_##member, &P::sprite_##member, smooth, colour, origin, scale, line, \
      pause, Setup::setup},
 #include "sprites/picture_catalogue.def"
 #undef PICTURE

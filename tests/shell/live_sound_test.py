@@ -196,23 +196,30 @@ class LiveSound(unittest.TestCase):
         self.addCleanup(self.folder.cleanup)
         self.addCleanup(self.run_.close)
 
-    def test_radio_call_lands_on_the_music_through_stalls(self):
+    def test_radio_call_lands_on_the_music_through_stalls_and_a_restart(self):
         """The sound path stops for half a second four times: twice the server, twice the show itself (a machine
-        too busy to run it), while the sink plays on and the stream runs dry. The call still starts on its moment in
-        the music."""
+        too busy to run it), while the sink plays on and the stream runs dry; and at 95 s the server is killed and
+        started again a second later. The call, heard from the new server, still starts on its moment in the
+        music."""
         run = self.run_
         run.start_server()
-        path = run.record("show.raw")
+        run.record("before.raw")
         run.start_show(run.address)
-        for moment, stalled in ((20, "server"), (50, "show"), (80, "server"), (110, "show")):
+        for moment, stalled in ((20, "server"), (50, "show"), (80, "server"), (95, "restart"), (110, "show")):
             self.assertTrue(run.wait_until(moment), "the show ended early")
+            if stalled == "restart":
+                os.kill(run.server_pid, signal.SIGKILL)
+                time.sleep(1.0)
+                run.start_server()
+                path = run.record("after.raw")
+                continue
             pid = run.server_pid if stalled == "server" else show_process(run.show.pid)
             os.kill(pid, signal.SIGSTOP)
             time.sleep(0.5)
             os.kill(pid, signal.SIGCONT)
         self.show_status = run.show.wait(timeout=120)
-        run.recorders[0].terminate()
-        run.recorders[0].wait()
+        run.recorders[-1].terminate()
+        run.recorders[-1].wait()
 
         recording = read_recording(path)
         music = decode(MUSIC)
