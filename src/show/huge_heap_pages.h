@@ -13,11 +13,11 @@
 // malloc_trim does not hand back. Once the show is loaded, load_show hands the heap's free memory back.
 void set_up_heap();
 
-// Loading the pictures writes some 200 MB into fresh heap pages, and on a virtual machine each 4 KB page costs
-// the kernel about 10 us the first time it is touched. When its tunable glibc.malloc.hugetlb is 1, the C library
-// asks the kernel for 2 MB pages for its heap, which transparent huge pages in madvise mode grant; on such a
-// machine that takes the pictures step from about 550 to about 180 ms. Tunables are read only when a program starts, so
-// the show starts itself once more with the tunable set, in the same process.
+// Loading the pictures writes a great many fresh heap pages, and on a virtual machine each 4 KB page costs the
+// kernel dearly the first time it is touched. When its tunable glibc.malloc.hugetlb is 1, the C library asks the
+// kernel for 2 MB pages for its heap, which transparent huge pages in madvise mode grant; on such a machine that
+// more than halves the pictures step (figures: docs/performance-changes.md). Tunables are read only when a program
+// starts, so the show starts itself once more with the tunable set, in the same process.
 
 // The GLIBC_TUNABLES value to run with: `current` (null when the variable is unset) with glibc.malloc.hugetlb=1
 // added, or nothing when `current` already sets glibc.malloc.hugetlb, to whatever value: that is the user's choice

@@ -5,9 +5,10 @@
 
 // Mesa's software renderer (llvmpipe) splits each frame's pixels among as many raster threads as the machine has
 // cores, and the frame ends when the last of them is done. On a machine of two cores the show's own thread and
-// anything else running there take a core from one of the two now and then, and the whole frame waits for it:
-// in the tree scene one frame in fifty ran past 16.7 ms for that alone. With twice as many threads as cores, the
-// threads that keep their core take over the work of one that lost it. The pixels do not depend on the number.
+// anything else running there take a core from one of the two now and then, and the whole frame waits for it,
+// which alone made frames of the tree scene run late. With twice as many threads as cores, the threads that keep
+// their core take over the work of one that lost it. The pixels do not depend on the number (figures:
+// docs/performance-changes.md).
 
 // The LP_NUM_THREADS value to ask for on a machine of `cores` cores (0 when unknown), or nothing when `current`
 // (null when unset) is already set, to whatever value: that is the user's choice.

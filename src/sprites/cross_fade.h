@@ -8,8 +8,8 @@
 
 // Two opaque pictures, one fading out and one fading in over it, drawn in one draw whose fragment shader samples
 // both and mixes them: the software renderer then makes one pass over the screen instead of two blended ones, each
-// of which costs it about half a frame at 1920 x 1080. The shader works out what the two draws would leave on a
-// black frame, rounding as the renderer's 8-bit blending rounds each of them.
+// of which costs it a large share of a frame at 1920 x 1080 (figures: docs/performance-changes.md). The shader works
+// out what the two draws would leave on a black frame, rounding as the renderer's 8-bit blending rounds each of them.
 class CrossFadeShader {
 public:
     // Compiles the shader, saying nothing; false where the renderer has no shaders or the shader does not compile,

@@ -8,9 +8,9 @@
 // Whether a target may take an opaque picture that lands texel for pixel as a framebuffer copy (copy_picture)
 // instead of a draw; chosen by whoever owns the target. The renderer copies a blit as plain memory only into an
 // offscreen target, whose rows are kept as the pictures' are. Into a window it draws the blit with shaders of its
-// own, compiled at the first copy (about 50 ms on the software renderer, a dropped frame in the middle of the show)
-// and little cheaper than drawing the picture unblended (5.5 against 6.9 ms for the whole screen), so a window gets
-// its pictures drawn.
+// own, compiled at the first copy (long enough on the software renderer to drop a frame in the middle of the show)
+// and little cheaper than drawing the picture unblended, so a window gets its pictures drawn (figures:
+// docs/performance-changes.md).
 enum class PictureCopy {
     never,    // every picture is drawn: a window
     allowed,  // a picture that may be copied is copied: an offscreen target
