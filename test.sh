@@ -2,7 +2,7 @@
 # Sets up everything that is missing, builds with warnings as errors and runs the tests on a virtual display
 # with silent sound. Exits non-zero on any failure.
 #   ./test.sh           builds what the tests need and runs every test
-#   ./test.sh quick     the same build, then only the fast unit tests (ctest label "quick")
+#   ./test.sh quick     builds only the unit tests' programs, then runs the fast unit tests (ctest label "quick")
 #   ./test.sh --all     every test, with the benchmarks built too, then clang-tidy's checks and the sanitizer
 #                       build's checks (what CI runs)
 # Anything after the mode goes to ctest, e.g. ./test.sh -R Timeline or ./test.sh quick -j1.
@@ -24,7 +24,10 @@ groups=(play quick test)
 scripts/install-deps.sh "${groups[@]}"
 bench=OFF
 [[ $mode == all ]] && bench=ON
-scripts/build.sh build-test -DIGNITE_WERROR=ON -DIGNITE_BENCH=$bench
+# The quick tests need only their own programs: the show, its tools and the rest of the tests are left unbuilt.
+target=
+[[ $mode == quick ]] && target=quick_tests
+IGNITE_BUILD_TARGET=$target scripts/build.sh build-test -DIGNITE_WERROR=ON -DIGNITE_BENCH=$bench
 selection=()
 [[ $mode == quick ]] && selection=(-L quick)
 # No sound card is assumed: OpenAL Soft mixes into nothing, in real time.

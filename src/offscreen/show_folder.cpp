@@ -1,5 +1,7 @@
 #include "offscreen/show_folder.h"
 
+#include "common/show_files.h"
+
 namespace fs = std::filesystem;
 
 std::optional<fs::path> find_show_folder(const fs::path& working_dir, const fs::path& program) {

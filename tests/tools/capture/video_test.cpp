@@ -44,6 +44,12 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
+// The bytes of the file at `path`, 0 when there is none.
+long file_size(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return in ? static_cast<long>(in.tellg()) : 0;
+}
+
 // Pixels brighter than a little compression noise inside a box.
 int lit_pixels(const sf::Image& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1) {
     int lit = 0;
@@ -316,7 +322,9 @@ TEST(VideoCapture, AStopSignalEndsTheVideoWithTheFramesRenderedSoFar) {
         ScratchShow show;
         ChildProcess program({IGNITE_CAPTURE_BINARY, "video", "--from", "0", "--to", "60", "--out", "cut.mp4"},
                              show.dir());
-        while (program.seconds_running() < 6) {
+        // Stopped once the encoder has written some frames, however busy the machine is.
+        const std::string picture = show.dir() + "/cut.mp4.video.mkv";
+        while (program.seconds_running() < 90 && file_size(picture) < 100000) {
             usleep(50000);
         }
         ASSERT_EQ(kill(program.pid(), stop), 0);
