@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -108,7 +109,7 @@ private:
     std::string manual_block(const CLI::App* sub) const {
         const std::string usage = make_usage(sub, sub->get_parent()->get_name() + " " + sub->get_name());
         const std::size_t line  = usage.find(' ') + 1;  // the command line, without "Usage: "
-        std::string out = usage.substr(line, usage.find_last_not_of('\n') + 1 - line) + ":\n";
+        std::string out         = usage.substr(line, usage.find_last_not_of('\n') + 1 - line) + ":\n";
         for (const CLI::Option* option : sub->get_options()) {
             if (option != sub->get_help_ptr() && option != sub->get_help_all_ptr()) {
                 out += make_option(option, option->get_positional());
@@ -184,4 +185,13 @@ CLI::Option* take_whole_number(CLI::Option* option, int low, int high) {
             return std::string();
         },
         ""));
+}
+
+CLI::Option* add_reduce_flashing_flag(CLI::App* app, std::function<void()> chosen) {
+    return app->add_flag_function(
+        "--reduce-flashing", [chosen = std::move(chosen)](std::int64_t) { chosen(); },
+        "Draw the show with fewer flashes: the spinning chequered ball and the pictures that orbit it and the "
+        "Commodore object (43 to 51 s), which flash past the general-flash threshold of WCAG 2.3.1, are drawn in "
+        "softer colours and half their light, so that no second of the show is over the general-flash or the "
+        "red-flash threshold");
 }

@@ -4,6 +4,7 @@
 // error, and the checks of the numbers they take.
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -24,3 +25,6 @@ CLI::Option* take_seconds(CLI::Option* option, double least, double most = std::
 // Lets `option` take a whole number from `low` to `high`, and ends its help with that range. "30.0" counts as
 // 30 and "010" as 10: the option is handed the number in plain digits.
 CLI::Option* take_whole_number(CLI::Option* option, int low, int high);
+
+// Adds --reduce-flashing, which every program that draws the show takes: `chosen` runs when it is given.
+CLI::Option* add_reduce_flashing_flag(CLI::App* app, std::function<void()> chosen);
