@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -133,6 +132,23 @@ auto keep_earlier_layout(Formatter& formatter, int) -> decltype(formatter.enable
 template <typename Formatter>
 void keep_earlier_layout(Formatter&, long) {}
 
+// Lets `option` take a number from `least` to `most`, and ends its help with that range, naming the number `what`
+// there and `takes` in the line of a value out of range.
+CLI::Option* take_number(CLI::Option* option, const std::string& what, const std::string& takes_what, double least,
+                         double most) {
+    add_to_help(option, in_range(what, least, most));
+    const std::string takes = in_range(takes_what, least, most);
+    return option->check(CLI::Validator(
+        [least, most, takes](std::string& text) {
+            const auto value = finite_number(text);
+            if (!value || *value < least || *value > most) {
+                return "\"" + text + "\" is not " + takes;
+            }
+            return std::string();
+        },
+        ""));
+}
+
 }  // namespace
 
 void set_up_command_line(CLI::App& app) {
@@ -159,17 +175,11 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
 }
 
 CLI::Option* take_seconds(CLI::Option* option, double least, double most) {
-    add_to_help(option, in_range("seconds", least, most));
-    const std::string takes = in_range("a number of seconds", least, most);
-    return option->type_name("SECONDS")->check(CLI::Validator(
-        [least, most, takes](std::string& text) {
-            const auto value = finite_number(text);
-            if (!value || *value < least || *value > most) {
-                return "\"" + text + "\" is not " + takes;
-            }
-            return std::string();
-        },
-        ""));
+    return take_number(option->type_name("SECONDS"), "seconds", "a number of seconds", least, most);
+}
+
+CLI::Option* take_share(CLI::Option* option, double least, double most) {
+    return take_number(option, "a share", "a share", least, most);
 }
 
 CLI::Option* take_whole_number(CLI::Option* option, int low, int high) {
@@ -188,8 +198,10 @@ CLI::Option* take_whole_number(CLI::Option* option, int low, int high) {
 }
 
 CLI::Option* add_reduce_flashing_flag(CLI::App* app, std::function<void()> chosen) {
-    return app->add_flag_function(
-        "--reduce-flashing", [chosen = std::move(chosen)](std::int64_t) { chosen(); },
+    // A flag given a value runs `chosen` only for a true one (--reduce-flashing=false leaves the show as made), and
+    // one that is not true or false is a usage error.
+    return app->add_flag_callback(
+        "--reduce-flashing", std::move(chosen),
         "Draw the show with fewer flashes: the spinning chequered ball and the pictures that orbit it and the "
         "Commodore object (43 to 51 s), which flash past the general-flash threshold of WCAG 2.3.1, are drawn in "
         "softer colours and half their light, so that no second of the show is over the general-flash or the "

@@ -22,6 +22,9 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
 // Lets `option` take a number of seconds from `least` to `most`, and ends its help with that range.
 CLI::Option* take_seconds(CLI::Option* option, double least, double most = std::numeric_limits<double>::infinity());
 
+// Lets `option` take a share (a fraction of a whole) from `least` to `most`, and ends its help with that range.
+CLI::Option* take_share(CLI::Option* option, double least, double most);
+
 // Lets `option` take a whole number from `low` to `high`, and ends its help with that range. "30.0" counts as
 // 30 and "010" as 10: the option is handed the number in plain digits.
 CLI::Option* take_whole_number(CLI::Option* option, int low, int high);

@@ -173,11 +173,10 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         command.flashes->add_option("--shrink", check.shrink, "Side of the blocks of pixels analysed as one"), 1, 8)
         ->type_name("N")
         ->capture_default_str();
-    command.flashes
-        ->add_option("--field-scale", check.field_scale,
-                     "Side of a field as a share of a third of the screen's side: 0.5 takes fields half as wide "
-                     "and half as high")
-        ->check(CLI::Range(0.1, 1.0))
+    take_share(command.flashes->add_option("--field-scale", check.field_scale,
+                                           "Side of a field as a share of a third of the screen's side: 0.5 takes "
+                                           "fields half as wide and half as high"),
+               0.1, 1)
         ->type_name("F")
         ->capture_default_str();
     take_whole_number(command.flashes->add_option("--threshold", check.threshold,
