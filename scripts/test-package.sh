@@ -95,11 +95,14 @@ done
 show_page=$(zcat "$work/tree/usr/share/man/man6/ignite.6.gz" | mandoc -T ascii | col -b)
 check "ignite(6) points to ignite-rehearse" grep -q 'ignite-rehearse(1)' <<<"${show_page##*SEE ALSO}"
 check "ignite(6) warns of the flashing lights" grep -qi 'photosensitive epilepsy' <<<"${show_page##*WARNING}"
+check "ignite(6)'s warning names --reduce-flashing" grep -q -- '--reduce-flashing' <<<"${show_page##*WARNING}"
 for package in ignite ignite-data ignite-tools; do
-    check "the description of $package warns of the flashing lights" \
-        grep -qi 'photosensitive epilepsy' <<<"$(dpkg-deb -f "$(deb "$package")" Description)"
+    description=$(dpkg-deb -f "$(deb "$package")" Description)
+    check "the description of $package warns of the flashing lights" grep -qi 'photosensitive epilepsy' <<<"$description"
+    check "the description of $package names --reduce-flashing" grep -q -- '--reduce-flashing' <<<"$description"
 done
 check "the AppStream description warns of the flashing lights" grep -qi 'photosensitive epilepsy' "$metainfo"
+check "the AppStream description names --reduce-flashing" grep -q -- '--reduce-flashing' "$metainfo"
 
 # Reproducible: the same source built again later, in another folder, gives the same bytes. The second build
 # takes its objects from ccache, when there is one, so that it is quick: then it checks everything but the
@@ -138,6 +141,8 @@ for path in /usr/games/ignite /usr/libexec/ignite/ignite /usr/bin/ignite-capture
 done
 check "every asset is installed" diff <(cd "$root/filez" && ls) <(ls /usr/share/ignite/filez)
 check "the desktop entry is valid" desktop-file-validate /usr/share/applications/org.example.ignite.desktop
+check "the desktop entry offers to play with fewer flashes" \
+    grep -qx 'Exec=ignite --reduce-flashing' /usr/share/applications/org.example.ignite.desktop
 check "the man pages read" man -l /usr/share/man/man1/ignite-capture.1.gz /usr/share/man/man1/ignite-rehearse.1.gz \
     /usr/share/man/man6/ignite.6.gz >/dev/null
 depends=$(dpkg-query -W -f='${Depends}' ignite)
@@ -161,6 +166,11 @@ status=0
 played=$(as_user './virtual-display.sh timeout -s INT 6 ignite') || status=$?
 check "the installed show plays until stopped (status $status${played:+, said: $played})" \
     test "$status" -eq 124 -a -z "$played"
+status=0
+played=$(as_user './virtual-display.sh timeout -s INT 6 ignite --reduce-flashing') || status=$?
+check "the installed show plays with fewer flashes, saying so once (status $status, said: $played)" \
+    test "$status" -eq 124 -a "$played" = \
+    "FEWER FLASHES: the spinning chequered ball and the pictures around it (43 to 51 s) are drawn softer"
 as_user './virtual-display.sh ignite-capture frame --at 30 --out frame.png' || echo "package: the user's capture failed"
 (cd "$root" && ALSOFT_DRIVERS=null scripts/virtual-display.sh \
     "$out/ignite-$version/obj-x86_64-linux-gnu/tools/capture/ignite-capture" frame --at 30 --out "$work/built.png")

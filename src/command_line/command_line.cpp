@@ -108,7 +108,7 @@ private:
     std::string manual_block(const CLI::App* sub) const {
         const std::string usage = make_usage(sub, sub->get_parent()->get_name() + " " + sub->get_name());
         const std::size_t line  = usage.find(' ') + 1;  // the command line, without "Usage: "
-        std::string out = usage.substr(line, usage.find_last_not_of('\n') + 1 - line) + ":\n";
+        std::string out         = usage.substr(line, usage.find_last_not_of('\n') + 1 - line) + ":\n";
         for (const CLI::Option* option : sub->get_options()) {
             if (option != sub->get_help_ptr() && option != sub->get_help_all_ptr()) {
                 out += make_option(option, option->get_positional());
@@ -131,6 +131,23 @@ auto keep_earlier_layout(Formatter& formatter, int) -> decltype(formatter.enable
 
 template <typename Formatter>
 void keep_earlier_layout(Formatter&, long) {}
+
+// Lets `option` take a number from `least` to `most`, and ends its help with that range, naming the number `what`
+// there and `takes` in the line of a value out of range.
+CLI::Option* take_number(CLI::Option* option, const std::string& what, const std::string& takes_what, double least,
+                         double most) {
+    add_to_help(option, in_range(what, least, most));
+    const std::string takes = in_range(takes_what, least, most);
+    return option->check(CLI::Validator(
+        [least, most, takes](std::string& text) {
+            const auto value = finite_number(text);
+            if (!value || *value < least || *value > most) {
+                return "\"" + text + "\" is not " + takes;
+            }
+            return std::string();
+        },
+        ""));
+}
 
 }  // namespace
 
@@ -158,17 +175,11 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
 }
 
 CLI::Option* take_seconds(CLI::Option* option, double least, double most) {
-    add_to_help(option, in_range("seconds", least, most));
-    const std::string takes = in_range("a number of seconds", least, most);
-    return option->type_name("SECONDS")->check(CLI::Validator(
-        [least, most, takes](std::string& text) {
-            const auto value = finite_number(text);
-            if (!value || *value < least || *value > most) {
-                return "\"" + text + "\" is not " + takes;
-            }
-            return std::string();
-        },
-        ""));
+    return take_number(option->type_name("SECONDS"), "seconds", "a number of seconds", least, most);
+}
+
+CLI::Option* take_share(CLI::Option* option, double least, double most) {
+    return take_number(option, "a share", "a share", least, most);
 }
 
 CLI::Option* take_whole_number(CLI::Option* option, int low, int high) {
@@ -184,4 +195,15 @@ CLI::Option* take_whole_number(CLI::Option* option, int low, int high) {
             return std::string();
         },
         ""));
+}
+
+CLI::Option* add_reduce_flashing_flag(CLI::App* app, std::function<void()> chosen) {
+    // A flag given a value runs `chosen` only for a true one (--reduce-flashing=false leaves the show as made), and
+    // one that is not true or false is a usage error.
+    return app->add_flag_callback(
+        "--reduce-flashing", std::move(chosen),
+        "Draw the show with fewer flashes: the spinning chequered ball and the pictures that orbit it and the "
+        "Commodore object (43 to 51 s), which flash past the general-flash threshold of WCAG 2.3.1, are drawn in "
+        "softer colours and half their light, so that no second of the show is over the general-flash or the "
+        "red-flash threshold");
 }

@@ -4,6 +4,7 @@
 // error, and the checks of the numbers they take.
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -21,6 +22,12 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
 // Lets `option` take a number of seconds from `least` to `most`, and ends its help with that range.
 CLI::Option* take_seconds(CLI::Option* option, double least, double most = std::numeric_limits<double>::infinity());
 
+// Lets `option` take a share (a fraction of a whole) from `least` to `most`, and ends its help with that range.
+CLI::Option* take_share(CLI::Option* option, double least, double most);
+
 // Lets `option` take a whole number from `low` to `high`, and ends its help with that range. "30.0" counts as
 // 30 and "010" as 10: the option is handed the number in plain digits.
 CLI::Option* take_whole_number(CLI::Option* option, int low, int high);
+
+// Adds --reduce-flashing, which every program that draws the show takes: `chosen` runs when it is given.
+CLI::Option* add_reduce_flashing_flag(CLI::App* app, std::function<void()> chosen);

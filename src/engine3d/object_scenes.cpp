@@ -1,5 +1,6 @@
 #include "engine3d/object_scenes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/end_shift.h"
@@ -42,6 +43,47 @@ const ObjectScene object_scenes[object_scene_count] = {
 };
 // clang-format on
 
+// With fewer flashes, what flashes past the thresholds of WCAG 2.3.1 from 43 to 51 s is drawn softer for the whole
+// of its scenes, so that nothing changes its look while on screen:
+// - The chequered ball of the amigas scene spins its red and white checks across a third of the screen: each check
+//   that passes changes the relative luminance by 0.4 to 0.8 and turns to or from saturated red, which makes 4 to 7
+//   general flashes a second over the 10-degree fields it covers. Its checks are drawn red and a rosy grey of nearly
+//   the same light: at every depth shade the two differ by at most 0.03 in relative luminance, under half the 0.1 of
+//   a general transition, and by at most 0.17 in CIE 1976 u'v', under the 0.2 of a red one. A pixel the checks sweep
+//   over makes no transition, and the ball stays chequered by its hue.
+// - The pictures of balls and computers, and the circles, that orbit the ball and the Commodore object are bright on
+//   a dark background and move so fast that fields half as wide and high see them come and go up to 25 times a
+//   second. Drawn at half their light they stay under two flashes a second there; at 0.6 of it they do not (10).
+// (tests/tools/capture/flashes_test.cpp counts the checks' flashes through the shading.)
+// clang-format off
+const SoftenedMaterial softened_materials[softened_material_count] = {
+    {&S::amigas, 1, {1.00f, 0.30f, 0.30f}},  // red check, from 1.00 0.10 0.10
+    {&S::amigas, 2, {0.64f, 0.55f, 0.55f}},  // white check, from 1.00 1.00 1.00
+    {&S::amigas, 3, {0.50f, 0.50f, 0.50f}},  // ball pictures, from 1.00 1.00 1.00
+    {&S::amigas, 4, {0.50f, 0.50f, 0.50f}},  // computer pictures, from 1.00 1.00 1.00
+    {&S::demo_commodore, 4, {0.50f, 0.50f, 0.50f}},  // computer pictures, from 1.00 1.00 1.00
+    {&S::demo_commodore, 5, {0.25f, 0.40f, 0.50f}},  // circles, from 0.50 0.80 1.00
+};
+// clang-format on
+
+MaterialTable materials_to_draw(ModelStore& store, Model ModelStore::*which, Flashing flashing,
+                                std::vector<Material>& room) {
+    const MaterialTable own = (store.*which).materials;
+    const auto softens      = [which](const SoftenedMaterial& row) { return row.model == which; };
+    if (flashing == Flashing::full ||
+        std::none_of(std::begin(softened_materials), std::end(softened_materials), softens)) {
+        return own;
+    }
+    room.assign(own.entries, own.entries + own.capacity);
+    for (const SoftenedMaterial& row : softened_materials) {
+        if (softens(row) && row.material <= own.highest()) {
+            std::copy(std::begin(row.diffuse), std::end(row.diffuse),
+                      room[static_cast<std::size_t>(row.material)].diffuse);
+        }
+    }
+    return MaterialTable{room.data(), own.capacity};
+}
+
 const char* scene_model_name(const ObjectScene& scene) {
     for (const ShowModel& model : show_models) {
         if (model.model == scene.model) {
@@ -52,22 +94,34 @@ const char* scene_model_name(const ObjectScene& scene) {
     return "";
 }
 
-void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, float angle_x, float angle_y,
-                        float angle_z, const BobSprites& bob_sprites) {
+namespace {
+
+void run_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, const MaterialTable& materials,
+                  float angle_x, float angle_y, float angle_z, const BobSprites& bob_sprites) {
     const Rotation rotation = prepare_rotation(angle_x, angle_y, angle_z);
     transform_vertices(rotation, model.vertices, store.rotated_points, store.projected_points);
     face_centroids(model.faces, store.rotated_points, store.centroids);
     sort_faces(model.faces, model.normal_faces, store.centroids);
     mark_visible_faces(model.faces, model.normal_faces, store.projected_points);
-    draw_faces(target, model.faces, model.materials, store.projected_points, store.centroids, store.rotated_points,
+    draw_faces(target, model.faces, materials, store.projected_points, store.centroids, store.rotated_points,
                bob_sprites);
 }
 
-void run_object_scenes(sf::RenderTarget& target, ModelStore& store, const BobSprites& bob_sprites, float show_time) {
+}  // namespace
+
+void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, float angle_x, float angle_y,
+                        float angle_z, const BobSprites& bob_sprites) {
+    run_pipeline(target, store, model, model.materials, angle_x, angle_y, angle_z, bob_sprites);
+}
+
+void run_object_scenes(sf::RenderTarget& target, ModelStore& store, const BobSprites& bob_sprites, float show_time,
+                       Flashing flashing) {
+    static std::vector<Material> softened;  // kept from frame to frame only so that its room is reused
     for (const ObjectScene& scene : object_scenes) {
         if (scene.window.contains(show_time)) {
-            run_scene_pipeline(target, store, store.*scene.model, scene.angle_x.at(show_time),
-                               scene.angle_y.at(show_time), scene.angle_z.at(show_time), bob_sprites);
+            run_pipeline(target, store, store.*scene.model, materials_to_draw(store, scene.model, flashing, softened),
+                         scene.angle_x.at(show_time), scene.angle_y.at(show_time), scene.angle_z.at(show_time),
+                         bob_sprites);
         }
     }
 }

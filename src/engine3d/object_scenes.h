@@ -4,8 +4,10 @@
 // own time window; every scene runs the same pipeline from the unrotated model, every frame.
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <vector>
 
 #include "common/bob_pictures.h"
+#include "common/flashing.h"
 #include "common/time_window.h"
 #include "engine3d/records.h"
 
@@ -31,6 +33,22 @@ constexpr int object_scene_count = 11;
 // The scenes in the order they are tested and drawn.
 extern const ObjectScene object_scenes[object_scene_count];
 
+// A material drawn in another colour when the show flashes less.
+struct SoftenedMaterial {
+    Model ModelStore::*model;
+    int material;      // its number in the model's materials
+    float diffuse[3];  // the colour drawn instead: red, green, blue, 0 to 1
+};
+
+constexpr int softened_material_count = 6;
+
+extern const SoftenedMaterial softened_materials[softened_material_count];
+
+// The materials the store's model `which` is drawn with: its own, or with `Flashing::reduced` and any of them
+// softened, a copy in `room` with the softened colours.
+MaterialTable materials_to_draw(ModelStore& store, Model ModelStore::*which, Flashing flashing,
+                                std::vector<Material>& room);
+
 // The base name of the model a scene draws ("multiglenz"), as the model store reads it, without its folder.
 const char* scene_model_name(const ObjectScene& scene);
 
@@ -39,5 +57,6 @@ const char* scene_model_name(const ObjectScene& scene);
 void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, float angle_x, float angle_y,
                         float angle_z, const BobSprites& bob_sprites);
 
-// Block B: every scene whose window holds `show_time`, in table order.
-void run_object_scenes(sf::RenderTarget& target, ModelStore& store, const BobSprites& bob_sprites, float show_time);
+// Block B: every scene whose window holds `show_time`, in table order, flashing as much as `flashing` lets.
+void run_object_scenes(sf::RenderTarget& target, ModelStore& store, const BobSprites& bob_sprites, float show_time,
+                       Flashing flashing = Flashing::full);

@@ -1,6 +1,7 @@
 // The show's entry routine: it opens the window, loads everything, plays the show and releases it all.
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <iostream>
 #include <memory>
 
 #include "common/sfml_compat.h"
@@ -49,7 +50,7 @@ std::unique_ptr<sf::RenderWindow> open_show_window() {
     return window;
 }
 
-int play_show() {
+int play_show(Flashing flashing) {
     std::unique_ptr<sf::RenderWindow> window;
     if (const auto status = start_show_window(window, open_show_window)) {
         return *status;
@@ -63,6 +64,7 @@ int play_show() {
     }
 
     ShowAssets assets = show_assets(show);
+    assets.flashing   = flashing;
     warm_up_renderer(*window, assets);
     mark_startup_step("warm_up");
     LiveSound sound(show.sound);
@@ -77,13 +79,17 @@ int play_show() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = read_show_command_line(argc, argv)) {
+    Flashing flashing = Flashing::full;
+    if (const auto status = read_show_command_line(argc, argv, flashing)) {
         return *status;  // --help, --version or a usage error: no window, and no need to start again
     }
     restart_with_huge_heap_pages(argv);
+    if (flashing == Flashing::reduced) {
+        std::cout << fewer_flashes_line << std::endl;  // said once, by the program that plays
+    }
     mark_startup_step("main");
     catch_stop_signals();
-    const int status = play_show();
+    const int status = play_show(flashing);
     mark_released();  // everything the show made has been let go
     end_by_caught_signal();
     return status;

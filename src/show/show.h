@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <functional>
 
+#include "common/flashing.h"
 #include "sprites/picture_copy.h"
 #include "text/text_cue.h"
 
@@ -21,6 +22,7 @@ struct ShowAssets {
     GlyphSizing glyph_sizing    = GlyphSizing::show;   // whose pixels the captions' glyphs are rendered for
     PictureCopy picture_copy    = PictureCopy::never;  // whether the target takes pictures as copies
     CrossFadeShader* cross_fade = nullptr;             // draws a cross-fade of two pictures in one pass, when ready
+    Flashing flashing           = Flashing::full;      // whether what flashes past the thresholds is drawn softer
 };
 
 // What the show carries from one frame to the next.

@@ -16,7 +16,7 @@ const TimelineBlock timeline_blocks[timeline_block_count] = {
      }},
     {Block::objects, "B objects", Layer::objects,
      [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {
-         run_object_scenes(target, show.models, bob_sprites(show.pictures), show_time);
+         run_object_scenes(target, show.models, bob_sprites(show.pictures), show_time, show.flashing);
      }},
     // The spin angle steps in every frame, whatever the time, before the bars and the dial read it; a steady run
     // counts on this order (shell/steady_run.h).

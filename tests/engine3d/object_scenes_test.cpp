@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "common/sfml_compat.h"
+#include "engine3d/face_shading.h"
 #include "render_fixture.h"
 #include "scene_fixture.h"
 
@@ -110,6 +114,72 @@ TEST(ObjectScenes, BlockBDrawsEachRunningSceneOnce) {
         const sf::Color centre = pixel_at(screen.image(), 960, 540);
         EXPECT_NEAR(centre.r, c.red, 1) << "at " << c.show_time;
         EXPECT_EQ(centre.g, 0) << "at " << c.show_time;
+    }
+}
+
+// The colour a material of the amigas model is drawn in with fewer flashes: its row of the softened table, if any.
+const float* softened_diffuse(int material) {
+    for (const SoftenedMaterial& row : softened_materials) {
+        if (row.model == &S::amigas && row.material == material) {
+            return row.diffuse;
+        }
+    }
+    return nullptr;
+}
+
+// With fewer flashes the softened materials are drawn in their colours, and nothing else changes: not the other
+// materials, not the opacity, not the model's own table, not a model with none softened.
+TEST(ObjectScenes, FewerFlashesSoftensOnlyTheMaterialsOfTheTable) {
+    auto store                                 = fixture_store();
+    const std::vector<FixtureMaterial> colours = {{0.5f, 0.5f, 0.5f, 1.0f}, {1.0f, 0.1f, 0.1f, 1.0f},
+                                                  {1.0f, 1.0f, 1.0f, 0.8f}, {0.2f, 0.4f, 0.6f, 1.0f},
+                                                  {0.9f, 0.8f, 0.7f, 0.6f}, {0.1f, 0.2f, 0.3f, 1.0f}};
+    set_fixture_model(store->amigas, {{0, 0, 0}}, {}, colours);
+    set_fixture_model(store->glenz, {{0, 0, 0}}, {}, colours);
+    std::vector<Material> room;
+
+    EXPECT_EQ(materials_to_draw(*store, &S::amigas, Flashing::full, room).entries, store->amigas.materials.entries);
+    EXPECT_EQ(materials_to_draw(*store, &S::glenz, Flashing::reduced, room).entries, store->glenz.materials.entries);
+
+    const MaterialTable drawn = materials_to_draw(*store, &S::amigas, Flashing::reduced, room);
+    ASSERT_NE(drawn.entries, store->amigas.materials.entries);
+    ASSERT_EQ(drawn.highest(), 5);
+    int softened_count = 0;
+    for (int m = 0; m <= 5; ++m) {
+        SCOPED_TRACE("material " + std::to_string(m));
+        const FixtureMaterial& own = colours[static_cast<std::size_t>(m)];
+        const float* softened      = softened_diffuse(m);
+        softened_count += softened != nullptr;
+        EXPECT_EQ(drawn[m].diffuse[0], softened != nullptr ? softened[0] : own.red);
+        EXPECT_EQ(drawn[m].diffuse[1], softened != nullptr ? softened[1] : own.green);
+        EXPECT_EQ(drawn[m].diffuse[2], softened != nullptr ? softened[2] : own.blue);
+        EXPECT_EQ(drawn[m].dissolve[0], own.opacity);
+        EXPECT_EQ(store->amigas.materials[m].diffuse[1], own.green);  // the model keeps its own colours
+    }
+    EXPECT_EQ(softened_count, 4);  // the two checks, the ball pictures and the computer pictures
+    EXPECT_EQ(softened_diffuse(0), nullptr);
+}
+
+// Block B draws a softened material in its softened colour only when asked to: a bob circle of the ball pictures'
+// material at the origin, where one point gives the nearest shade whatever the angles.
+TEST(ObjectScenes, BlockBDrawsTheSoftenedColourOnlyWithFewerFlashes) {
+    RenderFixture& screen = shared_render_fixture();
+    auto store            = fixture_store();
+    set_fixture_model(store->amigas, {{0, 0, 0}}, {{FaceKind::bob, 3, {1}}},
+                      {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {1.0f, 1.0f, 1.0f, 1.0f}});
+    ASSERT_NE(softened_diffuse(3), nullptr);
+    for (const Flashing flashing : {Flashing::full, Flashing::reduced}) {
+        SCOPED_TRACE(flashing == Flashing::full ? "full" : "reduced");
+        run_object_scenes(screen.cleared(), *store, screen.bob_sprites, 48.0f, flashing);
+        Material drawn = store->amigas.materials[3];
+        if (flashing == Flashing::reduced) {
+            std::copy(softened_diffuse(3), softened_diffuse(3) + 3, drawn.diffuse);
+        }
+        const Rgba want        = bob_colour(drawn, 1.0f);
+        const sf::Color centre = pixel_at(screen.image(), 960, 540);
+        EXPECT_EQ(centre.r, want.r);
+        EXPECT_EQ(centre.g, want.g);
+        EXPECT_EQ(centre.b, want.b);
     }
 }
 

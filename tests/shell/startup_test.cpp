@@ -248,6 +248,22 @@ TEST(FrameLoop, CloseRequestAFewSecondsInEndsTheShowPromptlyWithStatus0) {
     EXPECT_LT(monotonic_seconds() - requested, 3.0);
 }
 
+// With --reduce-flashing the show says so in one line as it starts, once, although it starts itself again for huge
+// pages, and then plays as the show does.
+TEST(FrameLoop, WithFewerFlashesTheShowSaysSoOnceAndPlays) {
+    ScratchShow show;
+    ChildProcess child({show.own_program(), "--reduce-flashing"}, show.dir());
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const ProgramResult closer =
+        run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "10", show.own_program_name()}, show.dir(), 15);
+    EXPECT_EQ(closer.exit_status, 0);
+    const ProgramResult result = child.wait(30);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out,
+              "FEWER FLASHES: the spinning chequered ball and the pictures around it (43 to 51 s) are drawn softer\n");
+}
+
 // INT, TERM and HUP end the show like a close request, after the frame being drawn and with everything released,
 // and then by the same signal, at once, with no core.
 TEST(FrameLoop, StopSignalsEndTheShowPromptlyByTheSameSignal) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-void print_second(const FlashSecond& s) {
+void print_second(const FlashSecond& s, int most) {
     std::printf("%5ld-%ld s %9d %5d %8.0f%%%s\n", s.second, s.second + 1, s.general, s.red, 100 * s.worst_share,
-                s.fails() ? "  over" : "");
+                s.fails(most) ? "  over" : "");
     std::fflush(stdout);
 }
 
@@ -28,6 +28,7 @@ int check_flashes(const FlashRequest& request) {
     }
     ShowAssets assets    = show_assets(show);
     assets.play_cq       = [] {};
+    assets.flashing      = request.flashing;
     const FrameSpan span = plan_frames(request.from, request.to, steady_fps);
     ShowState state;
     state.spin_angle = spin_angle_entering(span.first);
@@ -35,7 +36,7 @@ int check_flashes(const FlashRequest& request) {
     const int width = static_cast<int>(capture_width), height = static_cast<int>(capture_height);
     std::vector<std::uint8_t> pixels(capture_width * capture_height * 4);
     FlashCounter counter((width + request.shrink - 1) / request.shrink, (height + request.shrink - 1) / request.shrink,
-                         steady_fps, span.first);
+                         steady_fps, span.first, request.field_scale);
     std::printf("second     general   red  worst field\n");
     std::size_t printed = 0;
     for (long frame = span.first; frame <= span.last; ++frame) {
@@ -46,14 +47,14 @@ int check_flashes(const FlashRequest& request) {
         counter.add(linear_frame(pixels.data(), width, height, request.shrink));
         // A second is done once the next has begun.
         for (; printed + 1 < counter.seconds().size(); ++printed) {
-            print_second(counter.seconds()[printed]);
+            print_second(counter.seconds()[printed], request.threshold);
         }
     }
     for (; printed < counter.seconds().size(); ++printed) {
-        print_second(counter.seconds()[printed]);
+        print_second(counter.seconds()[printed], request.threshold);
     }
-    const auto stretches = failing_stretches(counter.seconds());
-    std::printf("over the threshold (more than %d general or red flashes in a second):", most_flashes);
+    const auto stretches = failing_stretches(counter.seconds(), request.threshold);
+    std::printf("over the threshold (more than %d general or red flashes in a second):", request.threshold);
     for (const auto& [first, last] : stretches) {
         std::printf(" %ld-%ld s", first, last + 1);
     }

@@ -109,13 +109,13 @@ LinearFrame linear_frame(const std::uint8_t* rgba, int width, int height, int sh
     return frame;
 }
 
-FlashCounter::FlashCounter(int width, int height, int fps, long first_frame)
+FlashCounter::FlashCounter(int width, int height, int fps, long first_frame, double field_scale)
     : width_(width),
       height_(height),
       fps_(fps),
       next_frame_(first_frame),
-      field_w_(std::max(1, static_cast<int>(std::lround(width / 3.0)))),
-      field_h_(std::max(1, static_cast<int>(std::lround(height / 3.0)))),
+      field_w_(std::max(1, static_cast<int>(std::lround(width * field_scale / 3.0)))),
+      field_h_(std::max(1, static_cast<int>(std::lround(height * field_scale / 3.0)))),
       recent_(together_frames, std::vector<std::uint8_t>(place(0, height, width), 0)) {
     for (const int y : field_origins(height, field_h_)) {
         for (const int x : field_origins(width, field_w_)) {
@@ -237,10 +237,10 @@ void FlashCounter::count_fields(long frame) {
     }
 }
 
-std::vector<std::pair<long, long>> failing_stretches(const std::vector<FlashSecond>& seconds) {
+std::vector<std::pair<long, long>> failing_stretches(const std::vector<FlashSecond>& seconds, int most) {
     std::vector<std::pair<long, long>> stretches;
     for (const FlashSecond& s : seconds) {
-        if (!s.fails()) {
+        if (!s.fails(most)) {
             continue;
         }
         if (!stretches.empty() && stretches.back().second + 1 == s.second) {

@@ -11,10 +11,11 @@
 //   red, green and blue) by more than 0.2 in the CIE 1976 u'v' chromaticity diagram. Black, which has no
 //   chromaticity, counts as the white point.
 // - A field, a third of the frame's width by a third of its height (what a 10-degree field of vision covers
-//   of a screen seen from a usual distance), makes a transition when more than a quarter of its pixels made one in
-//   the same direction within the last three frames, and the field's last transition went the other way.
+//   of a screen seen from a usual distance) unless a smaller one is asked for, makes a transition when more than a
+//   quarter of its pixels made one in the same direction within the last three frames, and the field's last transition
+//   went the other way.
 // - A flash is a pair of opposing transitions. Any field making more than three flashes (eight transitions)
-//   within one second fails.
+//   within one second fails; a stricter check may allow fewer.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,13 +48,15 @@ struct FlashSecond {
     int red            = 0;
     double worst_share = 0;  // 0 to 1
 
-    bool fails() const { return general > most_flashes || red > most_flashes; }
+    // Over the threshold of `most` flashes of either kind in a second.
+    bool fails(int most = most_flashes) const { return general > most || red > most; }
 };
 
 class FlashCounter {
 public:
-    // Frames of `width` x `height` pixels at `fps` frames a second, the first of them frame number `first_frame`.
-    FlashCounter(int width, int height, int fps, long first_frame);
+    // Frames of `width` x `height` pixels at `fps` frames a second, the first of them frame number `first_frame`;
+    // the fields are `field_scale` times a third of the frame's width and height.
+    FlashCounter(int width, int height, int fps, long first_frame, double field_scale = 1);
 
     // Takes the next frame, of the size given.
     void add(const LinearFrame& frame);
@@ -91,5 +94,5 @@ private:
     std::vector<FlashSecond> seconds_;
 };
 
-// The stretches of whole seconds that fail, as (first second, last second) pairs.
-std::vector<std::pair<long, long>> failing_stretches(const std::vector<FlashSecond>& seconds);
+// The stretches of whole seconds over the threshold of `most` flashes, as (first second, last second) pairs.
+std::vector<std::pair<long, long>> failing_stretches(const std::vector<FlashSecond>& seconds, int most = most_flashes);

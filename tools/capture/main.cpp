@@ -1,9 +1,9 @@
 // ignite-capture: renders the show offscreen, through the show's own start-up and timeline.
 //
-//   ignite-capture frame --at SECONDS [--angle DEG] [--size WxH] --out FILE.png
-//   ignite-capture video --out FILE.mp4 [--fps 60] [--from S] [--to S] [--crf N] [--size WxH]
+//   ignite-capture frame --at SECONDS [--angle DEG] [--size WxH] [--reduce-flashing] --out FILE.png
+//   ignite-capture video --out FILE.mp4 [--fps 60] [--from S] [--to S] [--crf N] [--size WxH] [--reduce-flashing]
 //   ignite-capture sheet --out FILE.png [--every S]
-//   ignite-capture flashes [--from S] [--to S] [--shrink N]
+//   ignite-capture flashes [--from S] [--to S] [--shrink N] [--field-scale F] [--threshold N] [--reduce-flashing]
 
 #include <filesystem>
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "command_line/command_line.h"
 #include "contact_sheet.h"
 #include "flash_check.h"
+#include "flashes.h"
 #include "offscreen/offscreen.h"
 #include "offscreen/show_folder.h"
 #include "show/display.h"
@@ -29,6 +30,7 @@ struct FrameRequest {
     double at = 0;   // seconds of show time
     int angle = -1;  // spin angle in degrees; -1 takes the one a steady run has at `at`
     CaptureSize size;
+    Flashing flashing = Flashing::full;
 };
 
 // What the command line asks for: the subcommand given, and its request.
@@ -75,6 +77,11 @@ void add_size_option(CLI::App* command, CaptureSize& size) {
         ->default_str("1920x1080");
 }
 
+// --reduce-flashing, which draws the show with fewer flashes.
+void add_flashing_option(CLI::App* command, Flashing& flashing) {
+    add_reduce_flashing_flag(command, [&flashing] { flashing = Flashing::reduced; });
+}
+
 // The whole command line: every subcommand and option with its unit, default and check. The help texts
 // also make the manual page, so each says what the option is, in which unit, and what it defaults to.
 void describe_command_line(CLI::App& app, CaptureCommand& command) {
@@ -87,6 +94,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         "  $ ignite-capture video --from 140 --to 150 --out end.mp4\n"
         "  $ ignite-capture video --size 3840x2160 --out show-2160p.mp4\n"
         "  $ xvfb-run -a ignite-capture sheet --every 4 --out show.png\n"
+        "  $ ignite-capture video --reduce-flashing --out show-fewer-flashes.mp4\n"
         "  $ nice ignite-capture flashes --from 44 --to 52\n"
         "\n"
         "Files:\n"
@@ -107,6 +115,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
                       0, 359)
         ->type_name("DEG");
     add_size_option(command.frame, one.size);
+    add_flashing_option(command.frame, one.flashing);
     command.frame->add_option("--out", one.out, "The PNG file to write")->required()->type_name("FILE.png");
 
     command.video = app.add_subcommand(
@@ -123,6 +132,7 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         ->type_name("N")
         ->capture_default_str();
     add_size_option(command.video, film.size);
+    add_flashing_option(command.video, film.flashing);
 
     command.sheet =
         app.add_subcommand("sheet", "Render a contact sheet of the show: a labelled thumbnail every few seconds");
@@ -150,7 +160,9 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         "quarter field across and down. A field makes a transition when more than a quarter of its blocks made\n"
         "one in the same direction within three frames (50 ms) and its last transition went the other way; a\n"
         "flash is a pair of opposing transitions. A second is over the threshold when some field makes more than\n"
-        "three general or three red flashes within one second that ends in it.\n"
+        "three general or three red flashes within one second that ends in it. --field-scale and --threshold make\n"
+        "the check stricter: smaller fields (a screen seen from farther away, or a smaller window), and fewer\n"
+        "flashes allowed in a second.\n"
         "\n"
         "Prints a line a second: the most general and red flashes of any field, the largest share of a field\n"
         "that changed at once, and \"over\" past the threshold; then the stretches over it. Exit status 1 when\n"
@@ -161,6 +173,19 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         command.flashes->add_option("--shrink", check.shrink, "Side of the blocks of pixels analysed as one"), 1, 8)
         ->type_name("N")
         ->capture_default_str();
+    take_share(command.flashes->add_option("--field-scale", check.field_scale,
+                                           "Side of a field as a share of a third of the screen's side: 0.5 takes "
+                                           "fields half as wide and half as high"),
+               0.1, 1)
+        ->type_name("F")
+        ->capture_default_str();
+    take_whole_number(command.flashes->add_option("--threshold", check.threshold,
+                                                  "Flashes of either kind a field may make in a second; a second "
+                                                  "with more is over the threshold"),
+                      1, most_flashes)
+        ->type_name("N")
+        ->capture_default_str();
+    add_flashing_option(command.flashes, check.flashing);
 }
 
 int capture_frame(const FrameRequest& request) {
@@ -170,6 +195,7 @@ int capture_frame(const FrameRequest& request) {
         return *status;
     }
     ShowAssets assets = show_assets(show);
+    assets.flashing   = request.flashing;
     const int angle   = request.angle >= 0 ? request.angle : steady_spin_angle(request.at);
     render_frame(target, assets, frame_show_time(request.at), angle);
     if (!target.getTexture().copyToImage().saveToFile(request.out)) {

@@ -139,10 +139,11 @@ struct FrameRun {
 // Draws the frames of `span` one after another into `target` and hands each to `encoder`, until the span ends, the
 // encoder stops taking frames or an interrupt arrives.
 FrameRun render_frames(ShowResources& show, sf::RenderTexture& target, FfmpegPipe& encoder, const FrameSpan& span,
-                       int fps, double started) {
+                       int fps, Flashing flashing, double started) {
     const sf::Vector2u size = target.getSize();
     FrameRun run;
     ShowAssets assets = show_assets(show);
+    assets.flashing   = flashing;
     float show_time   = 0;
     assets.play_cq    = [&] { run.cq_start = show_time; };
     ShowState state;
@@ -242,7 +243,7 @@ std::optional<int> encode_picture(const VideoRequest& request, ShowResources& sh
     }
     catch_stop_signals();  // INT, TERM and HUP end the video early, with what was rendered
     const double started = now_seconds();
-    run                  = render_frames(show, target, encoder, span, request.fps, started);
+    run                  = render_frames(show, target, encoder, span, request.fps, request.flashing, started);
     const bool encoded   = encoder.finish();
     run.elapsed          = now_seconds() - started;
     if (isatty(STDERR_FILENO)) {

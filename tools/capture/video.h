@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/flashing.h"
 #include "offscreen/capture_size.h"
 #include "show/steady_run.h"
 
@@ -14,6 +15,7 @@ struct VideoRequest {
     double to   = show_end_time;  // seconds of show time
     int crf     = 20;   // H.264 quality: lower is better and larger
     CaptureSize size;   // of the frames
+    Flashing flashing = Flashing::full;
 };
 
 // Renders the show frame by frame into an H.264 + AAC video with its sound. Returns the exit status.

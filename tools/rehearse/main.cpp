@@ -33,7 +33,9 @@ int rehearse(const RehearsalOptions& options) {
     if (const auto status = load_show_or_end(show)) {
         return *status;
     }
-    warm_up_renderer(*window, show_assets(show));
+    ShowAssets assets = show_assets(show);
+    assets.flashing   = options.flashing;
+    warm_up_renderer(*window, assets);
     run_rehearsal(*window, show, options);
     return 0;
 }

@@ -39,6 +39,7 @@ std::optional<int> read_rehearsal_options(int argc, const char* const* argv, Reh
     app.add_flag("--report", options.report,
                  "Write a line of state (time, frame, paused, loop, and the music's and the radio call's positions) "
                  "to standard output after each key, loop and stop");
+    add_reduce_flashing_flag(&app, [&options] { options.flashing = Flashing::reduced; });
     app.callback([&options] {
         if (options.to <= options.from) {
             throw CLI::ValidationError("--to", "must come after --from");

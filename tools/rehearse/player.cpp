@@ -39,9 +39,11 @@ public:
           head_(start_playhead(options.from, options.to, options.loop, options.paused)),
           windowed_size_(options.fullscreen ? sf::Vector2u(rehearsal_width, rehearsal_height) : window.getSize()),
           overlay_text_(make_text(show.show_font)) {
-        live_.play_cq = [this] {  // still_, for a paused frame, starts nothing
+        live_.flashing  = options.flashing;
+        still_.flashing = options.flashing;
+        live_.play_cq   = [this] {  // still_, for a paused frame, starts nothing
             if (sound_) {
-                sound_->cq.play();
+                  sound_->cq.play();
             }
         };
     }

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include "common/flashing.h"
 #include "show/startup.h"
 
 constexpr unsigned rehearsal_width  = 1280;  // pixels, the window's size when it opens
@@ -11,12 +12,13 @@ extern const char* const rehearsal_title;
 
 // How the rehearsal begins, from the command line.
 struct RehearsalOptions {
-    double from     = 0;    // seconds of show time
-    double to       = show_end_time;  // seconds of show time, after `from`
-    bool loop       = false;
-    bool fullscreen = false;
-    bool paused     = false;  // start on the frame at `from`, paused
-    bool report     = false;  // write a state line to standard output after each key, loop and stop
+    double from       = 0;              // seconds of show time
+    double to         = show_end_time;  // seconds of show time, after `from`
+    bool loop         = false;
+    bool fullscreen   = false;
+    bool paused       = false;  // start on the frame at `from`, paused
+    bool report       = false;  // write a state line to standard output after each key, loop and stop
+    Flashing flashing = Flashing::full;
 };
 
 // Opens `window` in a window of `size` or full screen on the desktop's mode, paced as the show is, with the show

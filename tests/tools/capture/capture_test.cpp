@@ -67,6 +67,14 @@ const UsageCase usage_cases[] = {
      "--shrink: \"9\" is not a whole number from 1 to 8", "ignite-capture flashes"},
     {"flashes --to before --from", {"flashes", "--from", "50", "--to", "49"},
      "--to: must not come before --from", "ignite-capture flashes"},
+    {"--field-scale too small", {"flashes", "--field-scale", "0.05"},
+     "--field-scale: \"0.05\" is not a share from 0.1 to 1", "ignite-capture flashes"},
+    {"--field-scale not a number", {"flashes", "--field-scale", "half"},
+     "--field-scale: \"half\" is not a share from 0.1 to 1", "ignite-capture flashes"},
+    {"--threshold above WCAG's", {"flashes", "--threshold", "4"},
+     "--threshold: \"4\" is not a whole number from 1 to 3", "ignite-capture flashes"},
+    {"--reduce-flashing on a sheet", {"sheet", "--out", "x.png", "--reduce-flashing"},
+     "unexpected \"--reduce-flashing\"", "ignite-capture sheet"},
 };
 // clang-format on
 
@@ -243,6 +251,11 @@ TEST(CaptureTool, HelpGivesEachOptionsUnitDefaultAndRange) {
         {"flashes", "--from",   "SECONDS",  "0",         false, "(seconds from 0 to 172)"},
         {"flashes", "--to",     "SECONDS",  "172",       false, "(seconds from 0 to 172)"},
         {"flashes", "--shrink", "N",        "2",         false, "(a whole number from 1 to 8)"},
+        {"flashes", "--field-scale", "F",   "1",         false, "half as wide and half as high (a share from 0.1 to 1)"},
+        {"flashes", "--threshold", "N",     "3",         false, "(a whole number from 1 to 3)"},
+        {"frame",   "--reduce-flashing", "", "",         false, "Draw the show with fewer flashes"},
+        {"video",   "--reduce-flashing", "", "",         false, "no second of the show is over the general-flash"},
+        {"flashes", "--reduce-flashing", "", "",         false, "Draw the show with fewer flashes"},
     };
     // clang-format on
     for (const auto& c : cases) {

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine3d/face_shading.h"
+#include "engine3d/object_scenes.h"
 
 namespace {
 
@@ -54,9 +58,11 @@ std::vector<std::array<int, 2>> block(int x, int y, int w, int h) {
 
 const std::vector<std::array<int, 2>> everything = block(0, 0, side, side);
 
-// Runs `count` frames through a counter; `frame_at` gives frame n.
-std::vector<FlashSecond> run(int count, const std::function<LinearFrame(int)>& frame_at, long first_frame = 0) {
-    FlashCounter counter(side, side, fps, first_frame);
+// Runs `count` frames through a counter with fields `field_scale` times a third of the frame; `frame_at` gives
+// frame n.
+std::vector<FlashSecond> run(int count, const std::function<LinearFrame(int)>& frame_at, long first_frame = 0,
+                             double field_scale = 1) {
+    FlashCounter counter(side, side, fps, first_frame, field_scale);
     for (int n = 0; n < count; ++n) {
         counter.add(frame_at(n));
     }
@@ -214,6 +220,73 @@ TEST(FlashCounter, FailingSecondsJoinIntoStretches) {
     seconds[5].general                                = 9;
     const std::vector<std::pair<long, long>> expected = {{40, 41}, {45, 45}};
     EXPECT_EQ(failing_stretches(seconds), expected);
+    // Allowed two flashes a second, the second of three flashes fails too and joins the stretch after it.
+    const std::vector<std::pair<long, long>> stricter = {{40, 41}, {43, 43}, {45, 45}};
+    EXPECT_EQ(failing_stretches(seconds, 2), stricter);
+    EXPECT_TRUE(seconds[3].fails(2));
+    EXPECT_FALSE(seconds[3].fails());
+}
+
+TEST(FlashCounter, SmallerFieldsCatchASmallerFlashingArea) {
+    // A 2 x 2 block is a quarter of a 4 x 4 field, not more, and the whole of a field half as wide and high.
+    const LinearFrame dark   = frame_of(black, black, {});
+    const LinearFrame corner = frame_of(black, white, block(0, 0, 2, 2));
+    for (const auto& [scale, general] : {std::pair<double, int>{1.0, 0}, {0.5, 4}}) {
+        const Peak peak = peak_of(run(fps, switching(dark, corner, within_a_second(8)), 0, scale));
+        EXPECT_EQ(peak.general, general) << "fields of " << scale << " a third";
+    }
+}
+
+// 8-bit RGBA pixels, all of the colour a polygon of `material` is drawn in at depth shade `g`, as linear light.
+LinearFrame polygon_frame(const Material& material, float g) {
+    const Rgba c = polygon_colour(material, g);
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < side * side; ++i) {
+        rgba.insert(rgba.end(), {c.r, c.g, c.b, 255});
+    }
+    return linear_frame(rgba.data(), side, side);
+}
+
+Material material_of(const float (&diffuse)[3]) {
+    Material m;
+    std::copy(std::begin(diffuse), std::end(diffuse), m.diffuse);
+    m.dissolve[0] = 1;
+    return m;
+}
+
+float luminance(const LinearFrame& frame) {
+    return 0.2126F * frame.rgb[0] + 0.7152F * frame.rgb[1] + 0.0722F * frame.rgb[2];
+}
+
+// The chequered ball's two checks swept across a whole field eight times a second, at the nearest, a middle and the
+// farthest depth shade: as the model has them (filez/amigas.mtl), each swap is a general and a red transition; the
+// softened checks make none, their light no more than half the general step apart.
+TEST(FlashCounter, TheSoftenedChecksOfTheBallMakeNoFlash) {
+    const float red[3] = {1.0F, 0.1F, 0.1F}, white[3] = {1.0F, 1.0F, 1.0F};
+    ASSERT_EQ(softened_materials[0].material, 1);
+    ASSERT_EQ(softened_materials[1].material, 2);
+    const struct {
+        const char* name;
+        Material first, second;
+        int flashes;  // general and red, each
+    } cases[] = {
+        {"as made", material_of(red), material_of(white), 4},
+        {"softened", material_of(softened_materials[0].diffuse), material_of(softened_materials[1].diffuse), 0},
+    };
+    for (const auto& c : cases) {
+        for (const float g : {least_shade, 0.55F, 1.0F}) {
+            SCOPED_TRACE(std::string(c.name) + " at shade " + std::to_string(g));
+            const LinearFrame a = polygon_frame(c.first, g), b = polygon_frame(c.second, g);
+            for (const double scale : {1.0, 0.5}) {
+                const Peak peak = peak_of(run(fps, switching(a, b, within_a_second(8)), 0, scale));
+                EXPECT_EQ(peak.general, c.flashes);
+                EXPECT_EQ(peak.red, c.flashes);
+            }
+            if (c.flashes == 0) {
+                EXPECT_LE(std::fabs(luminance(a) - luminance(b)), flash_luminance_step / 2);
+            }
+        }
+    }
 }
 
 TEST(LinearFrame, AveragesTheLightOfEachBlock) {

@@ -49,11 +49,27 @@ TEST(RehearsalOptions, TakeAStretchToLoopAndTheFlags) {
     EXPECT_EQ(outcome.err, "");
 }
 
+// --reduce-flashing draws the show with fewer flashes; left out, or given as false, the show is drawn as made.
+TEST(RehearsalOptions, ReduceFlashingOnlyWhenGiven) {
+    const struct {
+        std::vector<const char*> args;
+        Flashing flashing;
+    } cases[] = {{{}, Flashing::full},
+                 {{"--reduce-flashing"}, Flashing::reduced},
+                 {{"--reduce-flashing=false"}, Flashing::full},
+                 {{"--from", "44", "--reduce-flashing"}, Flashing::reduced}};
+    for (const auto& c : cases) {
+        const Outcome outcome = read(c.args);
+        EXPECT_FALSE(outcome.status.has_value()) << outcome.err;
+        EXPECT_EQ(outcome.options.flashing, c.flashing) << c.args.size();
+    }
+}
+
 TEST(RehearsalOptions, HelpListsTheOptionsAndEveryKey) {
     const Outcome outcome = read({"--help"});
     EXPECT_EQ(outcome.status, 0);
-    for (const char* word : {"--from", "--to", "--loop", "--fullscreen", "--version", "Space", "Left, Right", "Shift",
-                             "Comma, Period", "Home", "[  ]", "L ", "F ", "O ", "Escape"}) {
+    for (const char* word : {"--from", "--to", "--loop", "--fullscreen", "--reduce-flashing", "--version", "Space",
+                             "Left, Right", "Shift", "Comma, Period", "Home", "[  ]", "L ", "F ", "O ", "Escape"}) {
         EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
     }
 }

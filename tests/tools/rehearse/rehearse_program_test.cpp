@@ -282,6 +282,30 @@ TEST(RehearsePlayer, ShowsTheCaptureToolsFrameAtASeekedPausedTime) {
     EXPECT_EQ(player.quit().exit_status, 0);
 }
 
+// With --reduce-flashing the player draws the capture tool's frame with fewer flashes, not the frame as made.
+TEST(RehearsePlayer, WithFewerFlashesShowsTheCaptureToolsSoftenedFrame) {
+    VirtualScreen screen(1920, 1080);
+    ScratchShow show;
+    Player player(screen, show, {"--from", "50", "--paused", "--fullscreen", "--reduce-flashing"});
+    wait_seconds(0.5);
+    const sf::Image shot = screen.grab();
+    const sf::IntRect whole({0, 0}, {1920, 1080});
+    const struct {
+        std::vector<std::string> flashing;
+        bool same;
+    } cases[] = {{{"--reduce-flashing"}, true}, {{}, false}};
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{IGNITE_CAPTURE_BINARY, "frame", "--at", "50", "--out", show.dir() + "/50.png"};
+        argv.insert(argv.end(), c.flashing.begin(), c.flashing.end());
+        const ProgramResult capture = run_program(argv, show.dir(), 60);
+        ASSERT_EQ(capture.exit_status, 0) << capture.err;
+        sf::Image expected;
+        ASSERT_TRUE(expected.loadFromFile(show.dir() + "/50.png"));
+        EXPECT_EQ(differing_pixels(shot, expected, whole) == 0, c.same) << c.flashing.size();
+    }
+    EXPECT_EQ(player.quit().exit_status, 0);
+}
+
 struct FailureCase {
     const char* name;
     const char* missing_asset;  // under filez/, or null
