@@ -100,6 +100,7 @@ class Run:
     def __init__(self, folder):
         self.folder = folder
         self.server_dir = os.path.join(folder, "server")
+        self.address = "unix:" + os.path.join(self.server_dir, "native")  # the server's, whether it runs or not
         self.recorders = []
         self.show = None
         self.stderr_path = os.path.join(folder, "show.err")
