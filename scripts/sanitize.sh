@@ -103,7 +103,9 @@ g++ -std=c++17 -O1 -g -fsanitize=thread -Isrc "${sources[@]}" -o "$scratch/live_
 tsan_dir=$scratch/tsan-server
 tsan_address=unix:$tsan_dir/native
 tsan_playing() { PULSE_SERVER=$tsan_address pactl list short sink-inputs | grep -q . || echo "$1" >>"$scratch/tsan.log"; }
-env -u ALSOFT_DRIVERS -u LD_PRELOAD PULSE_SERVER=$tsan_address TSAN_OPTIONS="halt_on_error=1" \
+# Races inside libpulse, which is not built with the sanitizer, are left out (see the suppressions file).
+tsan_options="halt_on_error=1 suppressions=$root/tests/live/tsan_suppressions.txt"
+env -u ALSOFT_DRIVERS -u LD_PRELOAD PULSE_SERVER=$tsan_address TSAN_OPTIONS=$tsan_options \
     "$scratch/live_sound_loop" 120 >"$scratch/tsan.log" 2>&1 &
 loop=$!
 sleep 2
@@ -117,7 +119,7 @@ for _ in 1 2; do
 done
 sleep 4
 tsan_playing "the loop did not come back to the restarted server"
-kill -TERM $loop
+kill -TERM $loop 2>/dev/null || true  # a loop that ended early is judged below
 status=0
 wait $loop || status=$?
 scripts/sound-server.sh stop "$tsan_dir"
