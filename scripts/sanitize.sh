@@ -105,7 +105,7 @@ tsan_address=unix:$tsan_dir/native
 tsan_playing() { PULSE_SERVER=$tsan_address pactl list short sink-inputs | grep -q . || echo "$1" >>"$scratch/tsan.log"; }
 # Races inside libpulse, which is not built with the sanitizer, are left out (see the suppressions file).
 tsan_options="halt_on_error=1 suppressions=$root/tests/live/tsan_suppressions.txt"
-env -u ALSOFT_DRIVERS -u LD_PRELOAD PULSE_SERVER=$tsan_address TSAN_OPTIONS=$tsan_options \
+env -u ALSOFT_DRIVERS -u LD_PRELOAD PULSE_SERVER=$tsan_address TSAN_OPTIONS="$tsan_options" \
     "$scratch/live_sound_loop" 120 >"$scratch/tsan.log" 2>&1 &
 loop=$!
 sleep 2
