@@ -232,16 +232,22 @@ TEST(StartUp, MissingModelFileStillPlaysTheShow) {
     EXPECT_EQ(result.out, "");
 }
 
-TEST(FrameLoop, CloseRequestAFewSecondsInEndsTheShowPromptlyWithStatus0) {
-    ScratchShow show;
-    ChildProcess child({show.own_program()}, show.dir());
-    // The window exists from the first moment of start-up; let the show get well under way first.
+// Lets the show started as `child` get well under way (the window exists from the first moment of start-up), sends
+// it a close request, noting when in `requested`, and waits for it to end.
+ProgramResult closed_four_seconds_in(const ScratchShow& show, ChildProcess& child, double& requested) {
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    const double requested = monotonic_seconds();
+    requested = monotonic_seconds();
     const ProgramResult closer =
         run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "10", show.own_program_name()}, show.dir(), 15);
     EXPECT_EQ(closer.exit_status, 0);
-    const ProgramResult result = child.wait(30);
+    return child.wait(30);
+}
+
+TEST(FrameLoop, CloseRequestAFewSecondsInEndsTheShowPromptlyWithStatus0) {
+    ScratchShow show;
+    ChildProcess child({show.own_program()}, show.dir());
+    double requested           = 0;
+    const ProgramResult result = closed_four_seconds_in(show, child, requested);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.out, "");
@@ -253,11 +259,8 @@ TEST(FrameLoop, CloseRequestAFewSecondsInEndsTheShowPromptlyWithStatus0) {
 TEST(FrameLoop, WithFewerFlashesTheShowSaysSoOnceAndPlays) {
     ScratchShow show;
     ChildProcess child({show.own_program(), "--reduce-flashing"}, show.dir());
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    const ProgramResult closer =
-        run_program({SEND_CLOSE_REQUEST_BINARY, show_title, "10", show.own_program_name()}, show.dir(), 15);
-    EXPECT_EQ(closer.exit_status, 0);
-    const ProgramResult result = child.wait(30);
+    double requested           = 0;
+    const ProgramResult result = closed_four_seconds_in(show, child, requested);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.out,
