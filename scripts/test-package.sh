@@ -170,7 +170,7 @@ status=0
 played=$(as_user './virtual-display.sh timeout -s INT 6 ignite --reduce-flashing') || status=$?
 check "the installed show plays with fewer flashes, saying so once (status $status, said: $played)" \
     test "$status" -eq 124 -a "$played" = \
-    "FEWER FLASHES: the spinning chequered ball and the pictures around it (43 to 51 s) are drawn softer"
+    "FEWER FLASHES: the dial, the cows, the chequered ball and the computers are drawn softer"
 as_user './virtual-display.sh ignite-capture frame --at 30 --out frame.png' || echo "package: the user's capture failed"
 (cd "$root" && ALSOFT_DRIVERS=null scripts/virtual-display.sh \
     "$out/ignite-$version/obj-x86_64-linux-gnu/tools/capture/ignite-capture" frame --at 30 --out "$work/built.png")

@@ -202,8 +202,8 @@ CLI::Option* add_reduce_flashing_flag(CLI::App* app, std::function<void()> chose
     // one that is not true or false is a usage error.
     return app->add_flag_callback(
         "--reduce-flashing", std::move(chosen),
-        "Draw the show with fewer flashes: the spinning chequered ball and the pictures that orbit it and the "
-        "Commodore object (43 to 51 s), which flash past the general-flash threshold of WCAG 2.3.1, are drawn in "
-        "softer colours and half their light, so that no second of the show is over the general-flash or the "
-        "red-flash threshold");
+        "Draw the show with fewer flashes: what flashes past the thresholds of WCAG 2.3.1 is drawn in softer colours "
+        "and less light (the dial's copies at 4-9.4 s, the cows at 11.9-15.7 s, the spinning chequered ball and the "
+        "pictures around it and the Commodore object at 43-51 s, the Atari computers at 85-100.5 s), so that no "
+        "second of the show is over the general-flash or the red-flash threshold");
 }

@@ -34,18 +34,25 @@ struct DialSettings {
     int radius_y;
 };
 
-// One timed call of the dial: its window and how many copies its ring has.
+// One timed call of the dial: its window, how many copies its ring has, and the light its copies are drawn
+// with when the show flashes less (1 as made).
 struct DialCall {
     TimeWindow window;
     int count;
+    float softened_light;
 };
 
 // The four calls, in drawing order; the ring steps are 360, 180, 60 and 90 degrees.
+//
+// With fewer flashes the first three calls draw their copies at half their light for the whole of their windows.
+// Their bright pictures sweep over the black screen a degree of the ring a frame, turning as they go, and fields
+// half as wide and high as the 10-degree ones count 8 to 10 flashes a second in them; at half their light, fewer
+// than two. The fourth call stays under as made.
 constexpr std::array<DialCall, 4> dial_calls{{
-    {{4.0, 5.6}, 1},
-    {{6.0, 7.6}, 2},
-    {{7.9, 9.4}, 6},  // the float nearest 9.4 lies below 9.4, so its frame still draws this call
-    {{15.7, 16.8}, 4},
+    {{4.0, 5.6}, 1, 0.5f},
+    {{6.0, 7.6}, 2, 0.5f},
+    {{7.9, 9.4}, 6, 0.5f},  // the float nearest 9.4 lies below 9.4, so its frame still draws this call
+    {{15.7, 16.8}, 4, 1.0f},
 }};
 
 struct DialPoint {

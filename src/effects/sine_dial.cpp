@@ -1,5 +1,6 @@
 #include "effects/sine_dial.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "common/sfml_compat.h"
@@ -61,11 +62,19 @@ void draw_sine_dial(sf::RenderTarget& target, sf::Sprite& sprite, const sf::Text
 }
 
 void draw_dial_calls(sf::RenderTarget& target, sf::Sprite& sprite_spectrum, sf::Texture& texture_spectrum,
-                     sf::Text& dial_text, int spin_angle, float show_time) {
+                     sf::Text& dial_text, int spin_angle, float show_time, Flashing flashing) {
     for (const DialCall& call : dial_calls) {
-        if (call.window.contains(show_time)) {
-            draw_sine_dial(target, sprite_spectrum, texture_spectrum, dial_text, dial_width, dial_height, spin_angle,
-                           dial_radius_x, dial_radius_y, call.count, dial_pi);
+        if (!call.window.contains(show_time)) {
+            continue;
         }
+        const bool softened = flashing == Flashing::reduced && call.softened_light < 1.0f;
+        const sf::Color own = sprite_spectrum.getColor();
+        if (softened) {
+            const auto level = static_cast<std::uint8_t>(call.softened_light * 255.0f + 0.5f);
+            sprite_spectrum.setColor(sf::Color(level, level, level, own.a));
+        }
+        draw_sine_dial(target, sprite_spectrum, texture_spectrum, dial_text, dial_width, dial_height, spin_angle,
+                       dial_radius_x, dial_radius_y, call.count, dial_pi);
+        sprite_spectrum.setColor(own);
     }
 }

@@ -75,21 +75,24 @@ std::vector<ScreenPoint> PolygonRun::corners_;
 // like the polygons, before anything else is drawn, and in parts of about run_vertex_limit vertices.
 class OutlineRun {
 public:
+    explicit OutlineRun(sf::Color colour) : colour_(colour) {}
+
     void add(sf::RenderTarget& target, const Face& face, const PointTable& projected_points) {
         if (segments_.size() >= run_vertex_limit) {
             flush(target);
         }
         for (int v = 0; v < face.vertex_count; ++v) {
             segments_.push_back(
-                sf::Vertex{to_sfml(screen_position(projected_points, line_strip_index(face, v))), sf::Color::Red});
+                sf::Vertex{to_sfml(screen_position(projected_points, line_strip_index(face, v))), colour_});
             segments_.push_back(
-                sf::Vertex{to_sfml(screen_position(projected_points, line_strip_index(face, v + 1))), sf::Color::Red});
+                sf::Vertex{to_sfml(screen_position(projected_points, line_strip_index(face, v + 1))), colour_});
         }
     }
 
     void flush(sf::RenderTarget& target) { draw_run(target, segments_, sf::PrimitiveType::Lines); }
 
 private:
+    sf::Color colour_;
     static std::vector<sf::Vertex> segments_;  // kept only so that their room is reused
 };
 
@@ -136,11 +139,11 @@ void draw_bob(sf::RenderTarget& target, const BobSprites& bob_sprites, BobKind k
 
 void draw_faces(sf::RenderTarget& target, const FaceTable& faces, const MaterialTable& materials,
                 const PointTable& projected_points, const PointTable& centroids, const PointTable& rotated_points,
-                const BobSprites& bob_sprites) {
+                const BobSprites& bob_sprites, Rgba outline_colour) {
     const DepthRange range = depth_range(rotated_points);
     const int count        = faces.count();
     PolygonRun polygons;
-    OutlineRun outlines;
+    OutlineRun outlines(sf::Color(outline_colour.r, outline_colour.g, outline_colour.b, outline_colour.a));
     for (int i = 1; i <= count; ++i) {
         const Face& face = faces[i];
         if (face.visible != 1 || !face_in_view(face, materials, rotated_points)) {

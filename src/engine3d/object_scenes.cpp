@@ -43,8 +43,8 @@ const ObjectScene object_scenes[object_scene_count] = {
 };
 // clang-format on
 
-// With fewer flashes, what flashes past the thresholds of WCAG 2.3.1 from 43 to 51 s is drawn softer for the whole
-// of its scenes, so that nothing changes its look while on screen:
+// With fewer flashes, what flashes past the thresholds of WCAG 2.3.1 is drawn softer for the whole of its scenes, so
+// that nothing changes its look while on screen:
 // - The chequered ball of the amigas scene spins its red and white checks across a third of the screen: each check
 //   that passes changes the relative luminance by 0.4 to 0.8 and turns to or from saturated red, which makes 4 to 7
 //   general flashes a second over the 10-degree fields it covers. Its checks are drawn red and a rosy grey of nearly
@@ -54,6 +54,12 @@ const ObjectScene object_scenes[object_scene_count] = {
 // - The pictures of balls and computers, and the circles, that orbit the ball and the Commodore object are bright on
 //   a dark background and move so fast that fields half as wide and high see them come and go up to 25 times a
 //   second. Drawn at half their light they stay under two flashes a second there; at 0.6 of it they do not (10).
+// - The cows sweep over the black screen in the same way, 9 flashes a second in the smaller fields; at half their
+//   light, none (at 0.7, 6).
+// - Over the Atari object's dark sky the computers orbiting it made up to 15 flashes a second in the smaller fields:
+//   at 0.4 of their light, at most one (at half, 5). The red outlines of "OK" turned to and from saturated red as they
+//   swept by, up to 5 red flashes a second there: drawn in a red of less saturation (`softened_outlines`, red 0.70 of
+//   the linear sum, under the 0.8 of a saturated red), they make no red transition. Its red faces stay as made.
 // (tests/tools/capture/flashes_test.cpp counts the checks' flashes through the shading.)
 // clang-format off
 const SoftenedMaterial softened_materials[softened_material_count] = {
@@ -63,17 +69,34 @@ const SoftenedMaterial softened_materials[softened_material_count] = {
     {&S::amigas, 4, {0.50f, 0.50f, 0.50f}},  // computer pictures, from 1.00 1.00 1.00
     {&S::demo_commodore, 4, {0.50f, 0.50f, 0.50f}},  // computer pictures, from 1.00 1.00 1.00
     {&S::demo_commodore, 5, {0.25f, 0.40f, 0.50f}},  // circles, from 0.50 0.80 1.00
+    {&S::cow_x, 3, {0.50f, 0.50f, 0.50f}},           // cow pictures, from 1.00 1.00 1.00
+    {&S::cow_x, 4, {0.50f, 0.50f, 0.50f}},           // cow pictures, from 1.00 1.00 1.00
+    {&S::atari_ok, 3, {0.40f, 0.40f, 0.40f}},        // computer pictures, from 1.00 1.00 1.00
+};
+const SoftenedOutline softened_outlines[softened_outline_count] = {
+    {&S::atari_ok, {230, 115, 115, 255}},  // "OK", from 255 0 0: red is 0.70 of the linear sum, under 0.8
 };
 // clang-format on
 
-MaterialTable materials_to_draw(ModelStore& store, Model ModelStore::*which, Flashing flashing,
-                                std::vector<Material>& room) {
+Rgba outline_colour_to_draw(Model ModelStore::*which, Flashing flashing) {
+    if (flashing == Flashing::reduced) {
+        for (const SoftenedOutline& row : softened_outlines) {
+            if (row.model == which) {
+                return row.colour;
+            }
+        }
+    }
+    return outline_red;
+}
+
+MaterialTable materials_to_draw(ModelStore& store, Model ModelStore::*which, Flashing flashing) {
     const MaterialTable own = (store.*which).materials;
     const auto softens      = [which](const SoftenedMaterial& row) { return row.model == which; };
     if (flashing == Flashing::full ||
         std::none_of(std::begin(softened_materials), std::end(softened_materials), softens)) {
         return own;
     }
+    std::vector<Material>& room = store.softened_room;
     room.assign(own.entries, own.entries + own.capacity);
     for (const SoftenedMaterial& row : softened_materials) {
         if (softens(row) && row.material <= own.highest()) {
@@ -97,14 +120,15 @@ const char* scene_model_name(const ObjectScene& scene) {
 namespace {
 
 void run_pipeline(sf::RenderTarget& target, ModelStore& store, Model& model, const MaterialTable& materials,
-                  float angle_x, float angle_y, float angle_z, const BobSprites& bob_sprites) {
+                  float angle_x, float angle_y, float angle_z, const BobSprites& bob_sprites,
+                  Rgba outline_colour = outline_red) {
     const Rotation rotation = prepare_rotation(angle_x, angle_y, angle_z);
     transform_vertices(rotation, model.vertices, store.rotated_points, store.projected_points);
     face_centroids(model.faces, store.rotated_points, store.centroids);
     sort_faces(model.faces, model.normal_faces, store.centroids);
     mark_visible_faces(model.faces, model.normal_faces, store.projected_points);
     draw_faces(target, model.faces, materials, store.projected_points, store.centroids, store.rotated_points,
-               bob_sprites);
+               bob_sprites, outline_colour);
 }
 
 }  // namespace
@@ -116,12 +140,11 @@ void run_scene_pipeline(sf::RenderTarget& target, ModelStore& store, Model& mode
 
 void run_object_scenes(sf::RenderTarget& target, ModelStore& store, const BobSprites& bob_sprites, float show_time,
                        Flashing flashing) {
-    static std::vector<Material> softened;  // kept from frame to frame only so that its room is reused
     for (const ObjectScene& scene : object_scenes) {
         if (scene.window.contains(show_time)) {
-            run_pipeline(target, store, store.*scene.model, materials_to_draw(store, scene.model, flashing, softened),
+            run_pipeline(target, store, store.*scene.model, materials_to_draw(store, scene.model, flashing),
                          scene.angle_x.at(show_time), scene.angle_y.at(show_time), scene.angle_z.at(show_time),
-                         bob_sprites);
+                         bob_sprites, outline_colour_to_draw(scene.model, flashing));
         }
     }
 }

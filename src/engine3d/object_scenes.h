@@ -8,6 +8,7 @@
 
 #include "common/bob_pictures.h"
 #include "common/flashing.h"
+#include "engine3d/face_shading.h"
 #include "common/time_window.h"
 #include "engine3d/records.h"
 
@@ -40,14 +41,27 @@ struct SoftenedMaterial {
     float diffuse[3];  // the colour drawn instead: red, green, blue, 0 to 1
 };
 
-constexpr int softened_material_count = 6;
+constexpr int softened_material_count = 9;
 
 extern const SoftenedMaterial softened_materials[softened_material_count];
 
+// The outlines of a model drawn in another colour when the show flashes less.
+struct SoftenedOutline {
+    Model ModelStore::*model;
+    Rgba colour;
+};
+
+constexpr int softened_outline_count = 1;
+
+extern const SoftenedOutline softened_outlines[softened_outline_count];
+
+// The colour the outlines of model `which` are drawn in: red, or with `Flashing::reduced` its softened colour if it
+// has one.
+Rgba outline_colour_to_draw(Model ModelStore::*which, Flashing flashing);
+
 // The materials the store's model `which` is drawn with: its own, or with `Flashing::reduced` and any of them
-// softened, a copy in `room` with the softened colours.
-MaterialTable materials_to_draw(ModelStore& store, Model ModelStore::*which, Flashing flashing,
-                                std::vector<Material>& room);
+// softened, a copy in the store's `softened_room` with the softened colours.
+MaterialTable materials_to_draw(ModelStore& store, Model ModelStore::*which, Flashing flashing);
 
 // The base name of the model a scene draws ("multiglenz"), as the model store reads it, without its folder.
 const char* scene_model_name(const ObjectScene& scene);

@@ -161,6 +161,9 @@ struct ModelStore {
     PointTable rotated_normals;   // room for rotated normals; unread, kept as the normal faces are
     PointTable projected_points;  // vertices on the screen plane, from the screen centre (x, y)
     PointTable centroids;         // face centroids of the model drawn last; entry 0 x = face count
+    // The materials of the model being drawn, with some of them softened, when the show flashes less; kept from
+    // frame to frame so that its room is taken once.
+    std::vector<Material> softened_room;
 
     Model multi;
     Model dancing_tree;

@@ -3,7 +3,7 @@
 #include "command_line/command_line.h"
 
 const char* const fewer_flashes_line =
-    "FEWER FLASHES: the spinning chequered ball and the pictures around it (43 to 51 s) are drawn softer";
+    "FEWER FLASHES: the dial, the cows, the chequered ball and the computers are drawn softer";
 
 std::optional<int> read_show_command_line(int argc, const char* const* argv, Flashing& flashing) {
     CLI::App app(

@@ -31,7 +31,7 @@ const TimelineBlock timeline_blocks[timeline_block_count] = {
     {Block::dial, "E dial", Layer::effects,
      [](sf::RenderTarget& target, ShowAssets& show, ShowState& state, float show_time) {
          draw_dial_calls(target, show.pictures.sprite_spectrum, show.pictures.texture_spectrum, show.dial_text,
-                         state.spin_angle, show_time);
+                         state.spin_angle, show_time, show.flashing);
      }},
     {Block::words, "F words", Layer::text,
      [](sf::RenderTarget& target, ShowAssets& show, ShowState&, float show_time) {

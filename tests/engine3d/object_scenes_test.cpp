@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/sfml_compat.h"
@@ -136,12 +137,11 @@ TEST(ObjectScenes, FewerFlashesSoftensOnlyTheMaterialsOfTheTable) {
                                                   {0.9f, 0.8f, 0.7f, 0.6f}, {0.1f, 0.2f, 0.3f, 1.0f}};
     set_fixture_model(store->amigas, {{0, 0, 0}}, {}, colours);
     set_fixture_model(store->glenz, {{0, 0, 0}}, {}, colours);
-    std::vector<Material> room;
 
-    EXPECT_EQ(materials_to_draw(*store, &S::amigas, Flashing::full, room).entries, store->amigas.materials.entries);
-    EXPECT_EQ(materials_to_draw(*store, &S::glenz, Flashing::reduced, room).entries, store->glenz.materials.entries);
+    EXPECT_EQ(materials_to_draw(*store, &S::amigas, Flashing::full).entries, store->amigas.materials.entries);
+    EXPECT_EQ(materials_to_draw(*store, &S::glenz, Flashing::reduced).entries, store->glenz.materials.entries);
 
-    const MaterialTable drawn = materials_to_draw(*store, &S::amigas, Flashing::reduced, room);
+    const MaterialTable drawn = materials_to_draw(*store, &S::amigas, Flashing::reduced);
     ASSERT_NE(drawn.entries, store->amigas.materials.entries);
     ASSERT_EQ(drawn.highest(), 5);
     int softened_count = 0;
@@ -158,6 +158,34 @@ TEST(ObjectScenes, FewerFlashesSoftensOnlyTheMaterialsOfTheTable) {
     }
     EXPECT_EQ(softened_count, 4);  // the two checks, the ball pictures and the computer pictures
     EXPECT_EQ(softened_diffuse(0), nullptr);
+}
+
+// Outlines are red but for the Atari object's with fewer flashes, whose red is less saturated: under 0.8 of the
+// linear sum, so that they make no red transition as they sweep by.
+TEST(ObjectScenes, FewerFlashesSoftensOnlyTheAtariOutlines) {
+    const struct {
+        Model ModelStore::*model;
+        Flashing flashing;
+        bool softened;
+    } cases[] = {{&S::atari_ok, Flashing::full, false},
+                 {&S::atari_ok, Flashing::reduced, true},
+                 {&S::end_object3, Flashing::reduced, false},
+                 {&S::multi, Flashing::reduced, false}};
+    const auto linear = [](std::uint8_t byte) {
+        const double c = byte / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    for (const auto& c : cases) {
+        const Rgba colour = outline_colour_to_draw(c.model, c.flashing);
+        const double red = linear(colour.r), sum = red + linear(colour.g) + linear(colour.b);
+        EXPECT_EQ(colour.a, 255);
+        if (c.softened) {
+            EXPECT_LT(red / sum, 0.8);
+            EXPECT_GT(red / sum, 0.5);  // still a red
+        } else {
+            EXPECT_EQ(std::tie(colour.r, colour.g, colour.b), std::make_tuple(255, 0, 0));
+        }
+    }
 }
 
 // Block B draws a softened material in its softened colour only when asked to: a bob circle of the ball pictures'

@@ -1,6 +1,8 @@
 // The show drawn with fewer flashes, through the real start-up and timeline from the repository's filez/ at
-// 1920 x 1080: every frame outside the softened scenes (43.0-44.9 and 45.0-50.9 s) is the show's own, byte for
-// byte, and the softened chequered ball at 50 s is the one that was looked at when its colours were chosen.
+// 1920 x 1080: every frame outside the softened stretches (the dial's first three calls, 4.0-5.6, 6.0-7.6 and
+// 7.9-9.4 s; the cows, 11.85-15.7 s; the Commodore object and the chequered ball, 43.0-44.9 and 45.0-50.9 s; the
+// Atari computers, 85.0-100.5 s) is the show's own, byte for byte, and the softened chequered ball at 50 s is the one
+// that was looked at when its colours were chosen.
 //
 // That ball is kept as fixtures/fewer_flashes_50s.png: the 480 x 480 square around the screen's centre that holds
 // it, reduced to 60 x 60, each pixel the mean of a square of 8 x 8. To write it again after a change meant to alter
@@ -116,17 +118,20 @@ bool same_pixels(const sf::Image& a, const sf::Image& b) {
                       b.getPixelsPtr());
 }
 
-// Before, between and after the softened scenes, to the edges of their windows, every frame is the show's own; inside
-// them, from their first frame to their last, it is not.
+// Before, between and after the softened stretches, to the edges of their windows, every frame is the show's own;
+// inside them, from their first frame to their last, it is not. The dial's fourth call (15.7-16.8 s) is drawn as made.
 TEST_F(FewerFlashes, OnlyTheFramesOfTheSoftenedScenesChange) {
     ShowFrames& frames = *frames_;
     ASSERT_TRUE(frames.loaded());
     const struct {
         double seconds;
         bool changed;
-    } cases[] = {{30, false},    {42.99, false}, {43.0, true}, {44.0, true}, {44.88, true},
-                 {44.95, false}, {45.0, true},   {48.0, true}, {50.0, true}, {50.88, true},
-                 {50.95, false}, {51.0, false},  {60, false},  {100, false}, {150, false}};
+    } cases[] = {{2, false},      {3.98, false},  {4.0, true},     {5.58, true},    {5.62, false},   {6.0, true},
+                 {7.58, true},    {7.8, false},   {7.9, true},     {9.38, true},    {9.42, false},   {11.83, false},
+                 {11.85, true},   {13.0, true},   {15.68, true},   {15.72, false},  {16.5, false},   {30, false},
+                 {42.99, false},  {43.0, true},   {44.0, true},    {44.88, true},   {44.95, false},  {45.0, true},
+                 {48.0, true},    {50.0, true},   {50.88, true},   {50.95, false},  {51.0, false},   {60, false},
+                 {84.98, false},  {85.0, true},   {92.0, true},    {100.48, true},  {100.52, false}, {150, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("at " + std::to_string(c.seconds) + " s");
         const sf::Image full  = frames.at(c.seconds, Flashing::full);

@@ -264,7 +264,7 @@ TEST(FrameLoop, WithFewerFlashesTheShowSaysSoOnceAndPlays) {
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.out,
-              "FEWER FLASHES: the spinning chequered ball and the pictures around it (43 to 51 s) are drawn softer\n");
+              "FEWER FLASHES: the dial, the cows, the chequered ball and the computers are drawn softer\n");
 }
 
 // INT, TERM and HUP end the show like a close request, after the frame being drawn and with everything released,

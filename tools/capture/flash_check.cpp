@@ -12,9 +12,16 @@
 
 namespace {
 
-void print_second(const FlashSecond& s, int most) {
-    std::printf("%5ld-%ld s %9d %5d %8.0f%%%s\n", s.second, s.second + 1, s.general, s.red, 100 * s.worst_share,
-                s.fails(most) ? "  over" : "");
+// A second's line. The busiest field's centre is given in screen pixels from the top left: the analysed blocks are
+// `shrink` wide, and the frames are read bottom row first.
+void print_second(const FlashSecond& s, int most, int shrink) {
+    char busiest[32] = "-";
+    if (s.busiest_x >= 0) {
+        std::snprintf(busiest, sizeof busiest, "%d,%d", s.busiest_x * shrink,
+                      static_cast<int>(capture_height) - s.busiest_y * shrink);
+    }
+    std::printf("%5ld-%ld s %9d %5d %8.0f%% %14s%s\n", s.second, s.second + 1, s.general, s.red,
+                100 * s.worst_share, busiest, s.fails(most) ? "  over" : "");
     std::fflush(stdout);
 }
 
@@ -37,7 +44,7 @@ int check_flashes(const FlashRequest& request) {
     std::vector<std::uint8_t> pixels(capture_width * capture_height * 4);
     FlashCounter counter((width + request.shrink - 1) / request.shrink, (height + request.shrink - 1) / request.shrink,
                          steady_fps, span.first, request.field_scale);
-    std::printf("second     general   red  worst field\n");
+    std::printf("second     general   red  worst field  busiest field\n");
     std::size_t printed = 0;
     for (long frame = span.first; frame <= span.last; ++frame) {
         draw_show_frame(target, assets, state, planned_show_time(frame));
@@ -47,11 +54,11 @@ int check_flashes(const FlashRequest& request) {
         counter.add(linear_frame(pixels.data(), width, height, request.shrink));
         // A second is done once the next has begun.
         for (; printed + 1 < counter.seconds().size(); ++printed) {
-            print_second(counter.seconds()[printed], request.threshold);
+            print_second(counter.seconds()[printed], request.threshold, request.shrink);
         }
     }
     for (; printed < counter.seconds().size(); ++printed) {
-        print_second(counter.seconds()[printed], request.threshold);
+        print_second(counter.seconds()[printed], request.threshold, request.shrink);
     }
     const auto stretches = failing_stretches(counter.seconds(), request.threshold);
     std::printf("over the threshold (more than %d general or red flashes in a second):", request.threshold);

@@ -232,6 +232,10 @@ void FlashCounter::count_fields(long frame) {
                                     field.general_frames);
         const int red =
             record(frame, turn(share[2], share[3], field.red_direction), field.red_direction, field.red_frames);
+        if (std::max(general, red) > std::max(second.general, second.red)) {
+            second.busiest_x = field.x + field_w_ / 2;
+            second.busiest_y = field.y + field_h_ / 2;
+        }
         second.general = std::max(second.general, general);
         second.red     = std::max(second.red, red);
     }

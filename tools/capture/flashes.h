@@ -47,6 +47,10 @@ struct FlashSecond {
     int general        = 0;
     int red            = 0;
     double worst_share = 0;  // 0 to 1
+    // The centre of the field that made the most flashes of either kind (the first such field, row by row), in the
+    // frame's pixels; -1 when no field flashed.
+    int busiest_x = -1;
+    int busiest_y = -1;
 
     // Over the threshold of `most` flashes of either kind in a second.
     bool fails(int most = most_flashes) const { return general > most || red > most; }

@@ -165,8 +165,9 @@ void describe_command_line(CLI::App& app, CaptureCommand& command) {
         "flashes allowed in a second.\n"
         "\n"
         "Prints a line a second: the most general and red flashes of any field, the largest share of a field\n"
-        "that changed at once, and \"over\" past the threshold; then the stretches over it. Exit status 1 when\n"
-        "there is any. It renders every frame, as a video capture does: run it under nice.");
+        "that changed at once, the centre of the field that flashed most (x,y in screen pixels, to find what\n"
+        "flashes), and \"over\" past the threshold; then the stretches over it. Exit status 1 when there is\n"
+        "any. It renders every frame, as a video capture does: run it under nice.");
     FlashRequest& check = command.flash_request;
     add_span_options(command.flashes, check.from, check.to);
     take_whole_number(

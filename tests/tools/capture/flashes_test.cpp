@@ -203,8 +203,11 @@ TEST(FlashCounter, ReportsEachSecondWithTheShareOfTheWorstField) {
     EXPECT_EQ(seconds[2].second, 4);
     EXPECT_EQ(seconds[0].general, 4);
     EXPECT_DOUBLE_EQ(seconds[0].worst_share, 1.0);  // the field that is the lit block
+    EXPECT_EQ(seconds[0].busiest_x, 2);             // and whose centre is the block's
+    EXPECT_EQ(seconds[0].busiest_y, 2);
     EXPECT_EQ(seconds[1].general, 0);
     EXPECT_DOUBLE_EQ(seconds[1].worst_share, 0.0);
+    EXPECT_EQ(seconds[1].busiest_x, -1);
     EXPECT_TRUE(seconds[0].fails());
     EXPECT_FALSE(seconds[1].fails());
 }
