@@ -101,7 +101,7 @@ struct BenchShow {
         }
         assets          = std::make_unique<ShowAssets>(show_assets(resources));
         assets->play_cq = [] {};
-        finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
+        finish          = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     }
 
     ShowResources resources;

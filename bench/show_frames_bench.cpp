@@ -54,7 +54,7 @@ namespace {
 constexpr int fps             = steady_fps;       // frames per second of the run
 constexpr double frame_budget = frame_budget_ms;  // ms per frame at 60 fps
 constexpr int block_count     = timeline_block_count;
-constexpr int clear_and_show  = block_count;      // the slot of the clear and the display in a frame's times
+constexpr int clear_and_show  = block_count;  // the slot of the clear and the display in a frame's times
 constexpr int slot_count      = block_count + 1;
 constexpr int own_work_runs   = 3;  // passes of the show's own work; each frame keeps its least
 

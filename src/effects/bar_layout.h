@@ -61,7 +61,7 @@ constexpr std::array<float, 3> cross_bar_turns(int spin_angle) {
 // the sum wrapped, as a drawable's rotate() keeps it.
 inline std::array<float, 3> cross_bar_rotations(int spin_angle) {
     std::array<float, 3> rotations{};
-    float rotation = 0;
+    float rotation                   = 0;
     const std::array<float, 3> turns = cross_bar_turns(spin_angle);
     for (std::size_t i = 0; i < turns.size(); ++i) {
         rotation     = wrapped_degrees(rotation + turns[i]);

@@ -40,7 +40,6 @@ struct MadeStore {
 // Stops at the first allocation that fails.
 MadeStore make_model_store(std::size_t memory_limit = StoreMemory::unlimited);
 
-
 // Reads the ten show models into the store, in reading order. A model file that is malformed is reported on
 // `out` with one line and leaves its model empty; a missing one leaves it empty without a word.
 void load_show_models(ModelStore& store, std::ostream& out);

@@ -8,8 +8,8 @@
 
 #include "common/bob_pictures.h"
 #include "common/flashing.h"
-#include "engine3d/face_shading.h"
 #include "common/time_window.h"
+#include "engine3d/face_shading.h"
 #include "engine3d/records.h"
 
 // An angle in degrees as a function of the show time: per_second x t + offset, in single precision.

@@ -36,7 +36,7 @@ private:
     void keep_sound(double show_time);
 
     const SoundFiles& files_;
-    std::unique_ptr<ShowSound> sound_;  // none while there is no device
+    std::unique_ptr<ShowSound> sound_;                // none while there is no device
     std::future<std::unique_ptr<ShowSound>> coming_;  // a try for a new device, under way
     sf::Clock since_try_;
     bool cq_started_ = false;

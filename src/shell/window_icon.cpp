@@ -32,8 +32,8 @@ void write_net_wm_icon(sf::WindowHandle window, sf::Vector2u size, const std::ui
         numbers.push_back(static_cast<unsigned long>(rgba[3]) << 24 | static_cast<unsigned long>(rgba[0]) << 16 |
                           static_cast<unsigned long>(rgba[1]) << 8 | rgba[2]);
     }
-    XChangeProperty(display, static_cast<Window>(window), XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(numbers.data()),
+    XChangeProperty(display, static_cast<Window>(window), XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(numbers.data()),
                     static_cast<int>(numbers.size()));
     XCloseDisplay(display);  // which sends the change first
 }

@@ -9,8 +9,8 @@ ShowViewport letterbox_viewport(unsigned window_width, unsigned window_height) {
     }
     // Widths and heights are compared through their cross products, so a window of the show's own shape at any
     // size fills exactly, with no rounding left over as a hairline bar.
-    const double wide  = static_cast<double>(window_width) * show_height;
-    const double tall  = static_cast<double>(window_height) * show_width;
+    const double wide = static_cast<double>(window_width) * show_height;
+    const double tall = static_cast<double>(window_height) * show_width;
     ShowViewport fit;
     if (wide > tall) {  // wider than the show: bars left and right
         fit.width = static_cast<float>(tall / wide);

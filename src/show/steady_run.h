@@ -14,8 +14,8 @@
 #include "effects/spin_angle.h"
 #include "show/show.h"  // show_end_time
 
-constexpr int steady_fps         = 60;      // frames per second: the live show's frame-rate limit
-constexpr double frame_budget_ms = 16.7;    // ms, one frame at steady_fps as the frame-time figures round it
+constexpr int steady_fps         = 60;    // frames per second: the live show's frame-rate limit
+constexpr double frame_budget_ms = 16.7;  // ms, one frame at steady_fps as the frame-time figures round it
 
 // The moment frame `frame` of a run at `fps` is shown: frame / fps seconds, as a double.
 inline double frame_seconds(long frame, int fps = steady_fps) {

@@ -8,7 +8,9 @@ namespace {
 // reach the program through a flag of this kind.
 volatile std::sig_atomic_t caught = 0;
 
-extern "C" void note_stop_signal(int signal_number) { caught = signal_number; }
+extern "C" void note_stop_signal(int signal_number) {
+    caught = signal_number;
+}
 
 constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -24,7 +26,9 @@ void catch_stop_signals() {
     }
 }
 
-int caught_stop_signal() { return caught; }
+int caught_stop_signal() {
+    return caught;
+}
 
 void end_by_caught_signal() {
     const int signal_number = caught;

@@ -55,6 +55,7 @@ sf::Vector2f bob_origin(int selector) {
 
 using P = PictureCatalogue;
 
+// clang-format off
 const PictureRow catalogue_rows[] = {
 #define PICTURE(member, name, file, smooth, colour, origin, scale, line, pause, setup)                             \
     {#name, SHOW_FILE(#file ".png"), &P::texture_##member, &P::sprite_##member, smooth, colour, origin, scale, line, \
@@ -62,6 +63,7 @@ const PictureRow catalogue_rows[] = {
 #include "sprites/picture_catalogue.def"
 #undef PICTURE
 };
+// clang-format on
 static_assert(sizeof catalogue_rows / sizeof catalogue_rows[0] == picture_count, "one row per picture");
 
 // Whether every pixel's alpha is 255; stops at the first that is not.

@@ -13,7 +13,9 @@ constexpr TimeWindow cq_window{143 - end_shift, 152 - end_shift};  // seconds of
 
 // Whether this frame starts the radio call: only when it has not been started yet and `show_time` lies in
 // the call's window. A run whose frames all miss the window never plays it.
-inline bool cq_starts_now(bool cq_played, float show_time) { return !cq_played && cq_window.contains(show_time); }
+inline bool cq_starts_now(bool cq_played, float show_time) {
+    return !cq_played && cq_window.contains(show_time);
+}
 
 // The radio-call trigger: marks the call as played, then starts it through `play_cq`.
 void run_cq_trigger(float show_time, bool& cq_played, const std::function<void()>& play_cq);

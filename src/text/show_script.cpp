@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 const sf::Color red(255, 0, 0, 255);
 const sf::Color white(255, 255, 255, 255);
 const sf::Color green(0, 255, 0, 255);
@@ -15,9 +16,11 @@ const sf::Color title_tint_faint(200, 212, 211, 103);
 // The two beat words always look the same; only their moments differ.
 TextCue vovev(double from, double to) { return {"VOVEV", {from, to}, {500, 180}, 241, white}; }
 TextCue ignition(double from, double to) { return {"IGNITION", {from, to}, {800, 180}, 241, red}; }
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 const std::array<TextCue, 25> title_and_beat_cues = {{
     // text                      window (s)      origin (x, y)  size  colour
     {"Vortan of QBX presents",  {2.07, 4.0},    {-110, -380},  41,   red},
@@ -46,8 +49,10 @@ const std::array<TextCue, 25> title_and_beat_cues = {{
     ignition(97.72, 98.13),
     vovev(98.86, 99.14),
 }};
+// clang-format on
 
 // From cue 8 on, every bound is taken back by end_shift: whole seconds in int, fractions in double.
+// clang-format off
 const std::array<TextCue, 23> end_credit_cues = {{
     // then and now
     {"1988", {137, 140}, {410, -210}, 41, red},
@@ -91,3 +96,4 @@ const std::array<TextCue, 23> end_credit_cues = {{
     // the closing line
     {"And all remember: old iron never dies", {165 - end_shift, 170 - end_shift}, {725, -360}, 41, green},
 }};
+// clang-format on

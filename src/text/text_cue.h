@@ -24,15 +24,17 @@ constexpr float caption_y = screen_centre_y;
 
 // One timed line of the show: drawn in every frame whose show time lies inside its window.
 struct TextCue {
-    const char* text;          // plain ASCII
-    TimeWindow window;         // seconds of show time, both ends included
-    sf::Vector2f origin;       // local point of the text put on the screen centre, pixels
-    unsigned character_size;   // pixels
+    const char* text;         // plain ASCII
+    TimeWindow window;        // seconds of show time, both ends included
+    sf::Vector2f origin;      // local point of the text put on the screen centre, pixels
+    unsigned character_size;  // pixels
     sf::Color fill_colour;
 };
 
 // Top-left corner of the cue's line box on the screen.
-inline sf::Vector2f cue_anchor(const TextCue& cue) { return {caption_x - cue.origin.x, caption_y - cue.origin.y}; }
+inline sf::Vector2f cue_anchor(const TextCue& cue) {
+    return {caption_x - cue.origin.x, caption_y - cue.origin.y};
+}
 
 // Whose pixels a caption's glyphs are rendered for. The live show and the rehearsal player render them at the
 // show's own character sizes, the ones loaded before the first frame, and let the view scale them; a capture drawn
@@ -101,7 +103,7 @@ void draw_text_cue(Target& target, sf::Text& caption_text, const TextCue& cue, f
     }
     const unsigned glyph_size =
         sizing == GlyphSizing::target ? glyph_size_on(target, cue.character_size) : cue.character_size;
-    const float glyph_scale   = static_cast<float>(glyph_size) / static_cast<float>(cue.character_size);
+    const float glyph_scale = static_cast<float>(glyph_size) / static_cast<float>(cue.character_size);
     caption_text.setString(cue.text);
     caption_text.setOrigin({cue.origin.x * glyph_scale, cue.origin.y * glyph_scale});
     caption_text.setPosition({caption_x, caption_y});

@@ -6,7 +6,9 @@
 
 namespace {
 
-float next_up(float value) { return std::nextafter(value, 1000.0f); }
+float next_up(float value) {
+    return std::nextafter(value, 1000.0f);
+}
 
 struct BoundCase {
     const char* name;

@@ -171,6 +171,7 @@ TEST(ObjectScenes, FewerFlashesSoftensOnlyTheAtariOutlines) {
                  {&S::atari_ok, Flashing::reduced, true},
                  {&S::end_object3, Flashing::reduced, false},
                  {&S::multi, Flashing::reduced, false}};
+
     const auto linear = [](std::uint8_t byte) {
         const double c = byte / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);

@@ -23,9 +23,9 @@ struct RenderFixture {
     static sf::Vector2u pixel_of(Point3 p);
 
     sf::RenderTexture target;
-    sf::Texture white;                           // 100 x 100 white, the picture of every bob sprite
-    std::vector<sf::Sprite> bob_pictures;        // white, origin at their middle; one a picture selector
-    BobSprites bob_sprites{};                    // the sprites above by selector
+    sf::Texture white;                     // 100 x 100 white, the picture of every bob sprite
+    std::vector<sf::Sprite> bob_pictures;  // white, origin at their middle; one a picture selector
+    BobSprites bob_sprites{};              // the sprites above by selector
 };
 
 namespace sf {

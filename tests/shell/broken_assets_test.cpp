@@ -25,8 +25,7 @@ std::string page_row(const std::string& name) {
 
 TEST(BrokenAssets, TheReliabilityPageSaysWhatTheShowDoes) {
     // One of each outcome: silent end, a wait, no wait, and a show that plays on after its line.
-    for (const char* name : {"radio call missing", "font missing", "music random bytes",
-                             "model .mtl random bytes"}) {
+    for (const char* name : {"radio call missing", "font missing", "music random bytes", "model .mtl random bytes"}) {
         SCOPED_TRACE(name);
         const BrokenAsset* asset = nullptr;
         for (const BrokenAsset& known : broken_asset_cases()) {

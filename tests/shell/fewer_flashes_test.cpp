@@ -126,12 +126,12 @@ TEST_F(FewerFlashes, OnlyTheFramesOfTheSoftenedScenesChange) {
     const struct {
         double seconds;
         bool changed;
-    } cases[] = {{2, false},      {3.98, false},  {4.0, true},     {5.58, true},    {5.62, false},   {6.0, true},
-                 {7.58, true},    {7.8, false},   {7.9, true},     {9.38, true},    {9.42, false},   {11.83, false},
-                 {11.85, true},   {13.0, true},   {15.68, true},   {15.72, false},  {16.5, false},   {30, false},
-                 {42.99, false},  {43.0, true},   {44.0, true},    {44.88, true},   {44.95, false},  {45.0, true},
-                 {48.0, true},    {50.0, true},   {50.88, true},   {50.95, false},  {51.0, false},   {60, false},
-                 {84.98, false},  {85.0, true},   {92.0, true},    {100.48, true},  {100.52, false}, {150, false}};
+    } cases[] = {{2, false},     {3.98, false}, {4.0, true},   {5.58, true},   {5.62, false},   {6.0, true},
+                 {7.58, true},   {7.8, false},  {7.9, true},   {9.38, true},   {9.42, false},   {11.83, false},
+                 {11.85, true},  {13.0, true},  {15.68, true}, {15.72, false}, {16.5, false},   {30, false},
+                 {42.99, false}, {43.0, true},  {44.0, true},  {44.88, true},  {44.95, false},  {45.0, true},
+                 {48.0, true},   {50.0, true},  {50.88, true}, {50.95, false}, {51.0, false},   {60, false},
+                 {84.98, false}, {85.0, true},  {92.0, true},  {100.48, true}, {100.52, false}, {150, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("at " + std::to_string(c.seconds) + " s");
         const sf::Image full  = frames.at(c.seconds, Flashing::full);

@@ -245,8 +245,8 @@ FrameDifference difference(const sf::Image& reference, const sf::Image& seen) {
         found.same_size = false;
         return found;
     }
-    const std::uint8_t* a            = reference.getPixelsPtr();
-    const std::uint8_t* b            = seen.getPixelsPtr();
+    const std::uint8_t* a         = reference.getPixelsPtr();
+    const std::uint8_t* b         = seen.getPixelsPtr();
     const std::size_t pixel_count = std::size_t{seen.getSize().x} * seen.getSize().y;
     for (std::size_t i = 0; i < pixel_count; ++i) {
         int largest = 0;
@@ -399,7 +399,10 @@ TEST(FrameDigests, BoundAcceptsRoundedEdgesAndRejectsRealFaults) {
                  nudge_square(frame, at, 4);
              }
          }},
-        {"another size", false, [](sf::Image& frame) { resize(frame, {capture_width / 2, capture_height / 2}); }},
+        {"another size", false,
+         [](sf::Image& frame) {
+             resize(frame, {capture_width / 2, capture_height / 2});
+         }},
     };
     for (const auto& c : cases) {
         sf::Image frame = whole;

@@ -263,8 +263,7 @@ TEST(FrameLoop, WithFewerFlashesTheShowSaysSoOnceAndPlays) {
     const ProgramResult result = closed_four_seconds_in(show, child, requested);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.out,
-              "FEWER FLASHES: the dial, the cows, the chequered ball and the computers are drawn softer\n");
+    EXPECT_EQ(result.out, "FEWER FLASHES: the dial, the cows, the chequered ball and the computers are drawn softer\n");
 }
 
 // INT, TERM and HUP end the show like a close request, after the frame being drawn and with everything released,

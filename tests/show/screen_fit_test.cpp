@@ -17,14 +17,14 @@ struct FitCase {
 
 TEST(LetterboxViewport, ScalesTheShowToTheLargestCentredFit) {
     const FitCase cases[] = {
-        {1920, 1080, 0, 0, 1, 1},                        // the show's own mode
-        {2560, 1440, 0, 0, 1, 1},                        // its shape, larger
-        {1280, 720, 0, 0, 1, 1},                         // its shape, smaller
-        {1280, 1024, 0, 0.1484375f, 1, 0.703125f},       // 5:4: 720 rows, 152 rows of bar above and below
-        {2560, 1600, 0, 0.05f, 1, 0.9f},                 // 16:10: 1440 rows, 80 of bar each side
-        {1080, 1920, 0, 0.341796875f, 1, 0.31640625f},   // turned on its side
-        {2560, 1080, 0.125f, 0, 0.75f, 1},               // 21:9 at the show's height: 1920 columns in the middle
-        {0, 0, 0, 0, 1, 1},                              // no size reported: nothing to fit
+        {1920, 1080, 0, 0, 1, 1},                       // the show's own mode
+        {2560, 1440, 0, 0, 1, 1},                       // its shape, larger
+        {1280, 720, 0, 0, 1, 1},                        // its shape, smaller
+        {1280, 1024, 0, 0.1484375f, 1, 0.703125f},      // 5:4: 720 rows, 152 rows of bar above and below
+        {2560, 1600, 0, 0.05f, 1, 0.9f},                // 16:10: 1440 rows, 80 of bar each side
+        {1080, 1920, 0, 0.341796875f, 1, 0.31640625f},  // turned on its side
+        {2560, 1080, 0.125f, 0, 0.75f, 1},              // 21:9 at the show's height: 1920 columns in the middle
+        {0, 0, 0, 0, 1, 1},                             // no size reported: nothing to fit
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -124,7 +124,6 @@ std::string broken_asset_row(const BrokenAsset& asset, const BrokenAssetRun& run
     std::ostringstream row;
     row << "| " << asset.name << " | `" << asset.change << "` | "
         << (run.line.empty() ? "(nothing)" : "`" + run.line + "`") << " | "
-        << (run.played ? "plays on" : stated_wait(run.wait)) << " | "
-        << run.status << " |";
+        << (run.played ? "plays on" : stated_wait(run.wait)) << " | " << run.status << " |";
     return row.str();
 }

@@ -11,9 +11,9 @@ struct BrokenAsset {
 
 // What the real show did with one broken asset, run in a scratch folder on the current display.
 struct BrokenAssetRun {
-    std::string line;   // what it wrote to standard output, without the newline; "" for nothing
-    int status = -1;    // its exit status; 0 when it played on and was closed
-    double wait = 0;    // seconds from its line to its exit
+    std::string line;  // what it wrote to standard output, without the newline; "" for nothing
+    int status  = -1;  // its exit status; 0 when it played on and was closed
+    double wait = 0;   // seconds from its line to its exit
     bool played = false;
 };
 

@@ -8,13 +8,13 @@
 
 // What a finished program left behind.
 struct ProgramResult {
-    int exit_status = -1;     // 0 to 255, or -1 when it was killed by a signal
-    int end_signal = 0;       // the signal that ended it, or 0
+    int exit_status  = -1;  // 0 to 255, or -1 when it was killed by a signal
+    int end_signal   = 0;   // the signal that ended it, or 0
     bool core_dumped = false;
-    bool timed_out = false;   // killed because it ran past its time limit
-    std::string out;          // everything it wrote to standard output
-    std::string err;          // everything it wrote to its error stream
-    double seconds = 0;       // wall time from start to exit
+    bool timed_out   = false;  // killed because it ran past its time limit
+    std::string out;           // everything it wrote to standard output
+    std::string err;           // everything it wrote to its error stream
+    double seconds = 0;        // wall time from start to exit
 };
 
 // A program started in a folder of its own, with its standard output and error stream captured.
@@ -23,7 +23,7 @@ public:
     // `env` entries ("NAME=value") are added to this process's environment; "NAME=" removes NAME.
     ChildProcess(const std::vector<std::string>& argv, const std::string& dir,
                  const std::vector<std::string>& env = {});
-    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess(const ChildProcess&)            = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
@@ -41,12 +41,12 @@ public:
     double seconds_running() const;
 
 private:
-    pid_t pid_ = -1;
-    int out_fd_ = -1;
-    int err_fd_ = -1;
+    pid_t pid_      = -1;
+    int out_fd_     = -1;
+    int err_fd_     = -1;
     double started_ = 0;
-    std::string out_read_;          // standard output read by read_line so far
-    std::size_t lines_taken_ = 0;   // how much of it read_line has handed out
+    std::string out_read_;         // standard output read by read_line so far
+    std::size_t lines_taken_ = 0;  // how much of it read_line has handed out
 };
 
 // Starts a program and waits for it.

@@ -16,7 +16,9 @@ OpenWatcher::OpenWatcher(const std::string& dir) {
     }
 }
 
-OpenWatcher::~OpenWatcher() { close(fd_); }
+OpenWatcher::~OpenWatcher() {
+    close(fd_);
+}
 
 std::set<std::string> OpenWatcher::opened() {
     alignas(inotify_event) char buffer[16384];

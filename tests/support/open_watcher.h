@@ -7,7 +7,7 @@
 class OpenWatcher {
 public:
     explicit OpenWatcher(const std::string& dir);
-    OpenWatcher(const OpenWatcher&) = delete;
+    OpenWatcher(const OpenWatcher&)            = delete;
     OpenWatcher& operator=(const OpenWatcher&) = delete;
     ~OpenWatcher();
 

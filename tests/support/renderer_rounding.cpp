@@ -60,7 +60,7 @@ bool blends_as_assumed(sf::RenderTexture& target) {
     }
     target.display();
     const sf::Image seen = target.getTexture().copyToImage();
-    x = 0;
+    x                    = 0;
     for (const auto& pair : blend_pairs) {
         const int v = pair[0] * pair[1];
         if (pixel_at(seen, x++, 0).r != (v + v / 256 + 128) / 256) {

@@ -11,7 +11,9 @@
 
 namespace fs = std::filesystem;
 
-std::string repository_assets() { return std::string(IGNITE_SOURCE_DIR) + "/filez"; }
+std::string repository_assets() {
+    return std::string(IGNITE_SOURCE_DIR) + "/filez";
+}
 
 ScratchShow::ScratchShow(Assets assets) {
     std::string pattern = (fs::temp_directory_path() / "ignite-show-XXXXXX").string();
@@ -38,14 +40,18 @@ ScratchShow::~ScratchShow() {
     fs::remove_all(dir_, ignored);
 }
 
-void ScratchShow::remove_asset(const std::string& name) { fs::remove(fs::path(dir_) / "filez" / name); }
+void ScratchShow::remove_asset(const std::string& name) {
+    fs::remove(fs::path(dir_) / "filez" / name);
+}
 
 void ScratchShow::write_asset(const std::string& name, const std::string& content) {
     remove_asset(name);
     std::ofstream(fs::path(dir_) / "filez" / name, std::ios::binary) << content;
 }
 
-std::string ScratchShow::own_program_name() const { return "ignite-" + fs::path(dir_).filename().string(); }
+std::string ScratchShow::own_program_name() const {
+    return "ignite-" + fs::path(dir_).filename().string();
+}
 
 std::string ScratchShow::own_program() const {
     const fs::path link = fs::path(dir_) / own_program_name();

@@ -9,7 +9,7 @@ class ScratchShow {
 public:
     enum class Assets { linked, copied };
     explicit ScratchShow(Assets assets = Assets::linked);
-    ScratchShow(const ScratchShow&) = delete;
+    ScratchShow(const ScratchShow&)            = delete;
     ScratchShow& operator=(const ScratchShow&) = delete;
     ~ScratchShow();
 

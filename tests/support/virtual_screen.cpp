@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int first_display = 70;       // display numbers tried, upwards from here, past the usual xvfb-run ones
-constexpr int displays_tried = 200;
-constexpr double server_start_s = 10;   // seconds the server gets to accept connections
+constexpr int first_display     = 70;  // display numbers tried, upwards from here, past the usual xvfb-run ones
+constexpr int displays_tried    = 200;
+constexpr double server_start_s = 10;  // seconds the server gets to accept connections
 
 bool display_taken(int number) {
     return access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0 ||
@@ -36,9 +36,10 @@ VirtualScreen::VirtualScreen(unsigned width, unsigned height, const std::vector<
             continue;
         }
         display_ = ":" + std::to_string(number);
-        std::vector<std::string> argv{"/usr/bin/Xvfb", display_, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> argv{"/usr/bin/Xvfb", display_,    "-screen", "0",
+                                      screen,          "-nolisten", "tcp",     "-noreset"};
         argv.insert(argv.end(), server_options.begin(), server_options.end());
-        server_ = std::make_unique<ChildProcess>(argv, "/");
+        server_               = std::make_unique<ChildProcess>(argv, "/");
         const double deadline = monotonic_seconds() + server_start_s;
         while (monotonic_seconds() < deadline) {
             if (Display* connection = XOpenDisplay(display_.c_str())) {

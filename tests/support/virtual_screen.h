@@ -16,7 +16,7 @@ class VirtualScreen {
 public:
     // `server_options` are passed on to Xvfb, such as "-extension GLX" to take OpenGL away.
     VirtualScreen(unsigned width, unsigned height, const std::vector<std::string>& server_options = {});
-    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen(const VirtualScreen&)            = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;
     ~VirtualScreen();
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-float next_up(float t) { return std::nextafter(t, std::numeric_limits<float>::infinity()); }
+float next_up(float t) {
+    return std::nextafter(t, std::numeric_limits<float>::infinity());
+}
 
 struct StartCase {
     const char* name;
@@ -65,14 +67,14 @@ const RunCase run_cases[] = {
 
 TEST(CqTrigger, PlaysOnceInTheFirstFrameInsideTheWindow) {
     for (const RunCase& c : run_cases) {
-        bool cq_played = c.played_before;
-        int plays      = 0;
-        float played_at = -1;
-        float show_time = 0;
-        bool flag_set_before_play = true;
+        bool cq_played                      = c.played_before;
+        int plays                           = 0;
+        float played_at                     = -1;
+        float show_time                     = 0;
+        bool flag_set_before_play           = true;
         const std::function<void()> play_cq = [&] {
             ++plays;
-            played_at = show_time;
+            played_at            = show_time;
             flag_set_before_play = flag_set_before_play && cq_played;
         };
         for (float frame : c.frames) {

@@ -1,8 +1,8 @@
 // A whole show, run by the real program with its sound written to a file: it ends by itself after 172 s,
 // and the radio call starts 143 s after the music does.
 
-#include <SFML/Audio/InputSoundFile.hpp>
 #include <gtest/gtest.h>
+#include <SFML/Audio/InputSoundFile.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -73,8 +73,8 @@ std::vector<double> read_recording(const std::string& path) {
     }
     unsigned format = 0, channels = 0, rate = 0, bits = 0;
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string id = bytes.substr(at, 4);
-        std::size_t size     = little_endian(bytes, at + 4, 4);
+        const std::string id   = bytes.substr(at, 4);
+        std::size_t size       = little_endian(bytes, at + 4, 4);
         const std::size_t body = at + 8;
         if (id == "fmt " && size >= 16 && body + size <= bytes.size()) {
             format   = little_endian(bytes, body, 2);
@@ -115,8 +115,8 @@ std::vector<double> read_recording(const std::string& path) {
 }
 
 struct Match {
-    long lag = -1;     // samples at low_rate
-    double score = 0;  // normalised correlation, 1 for a perfect match
+    long lag     = -1;  // samples at low_rate
+    double score = 0;   // normalised correlation, 1 for a perfect match
 };
 
 // Where in `signal` the `pattern` best matches, for lags from `low` to `high`.
@@ -166,7 +166,7 @@ TEST(WholeShow, EndsByItselfAndStartsTheRadioCall143SecondsIntoTheMusic) {
     EXPECT_GE(result.seconds, 172.0);
     EXPECT_LT(result.seconds, 200.0);  // 172 s of show after a few seconds of loading
 
-    const std::vector<double> mix = read_recording(recording);
+    const std::vector<double> mix   = read_recording(recording);
     const std::vector<double> music = read_sound_start(show.assets_dir() + "/IGNITION_VAVAR-fine.ogg", 3.0);
     const std::vector<double> call  = read_sound_start(show.assets_dir() + "/CQ.wav", 2.0);
     ASSERT_FALSE(mix.empty()) << "no recording at " << recording;
@@ -179,7 +179,7 @@ TEST(WholeShow, EndsByItselfAndStartsTheRadioCall143SecondsIntoTheMusic) {
     const Match music_start = find(mix, music, heard - 3 * long{low_rate}, heard + long{low_rate});
     ASSERT_GT(music_start.score, 0.9) << "the music's start was not found";
 
-    const long expected = music_start.lag + 143 * long{low_rate};
+    const long expected    = music_start.lag + 143 * long{low_rate};
     const Match call_start = find(mix, call, expected - long{low_rate}, expected + long{low_rate});
     ASSERT_GT(call_start.score, 0.3) << "the radio call was not found near 143 s";
     const double offset = static_cast<double>(call_start.lag - music_start.lag) / low_rate;

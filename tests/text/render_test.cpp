@@ -1,9 +1,9 @@
 // The first beat word as the show draws it: a frame captured through the show's own start-up and timeline.
 
+#include <gtest/gtest.h>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Text.hpp>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -24,10 +24,10 @@ sf::IntRect first_word_ink(const sf::Font& font) {
 }
 
 struct Lit {
-    int count = 0;
-    int not_grey = 0;  // lit pixels whose red, green and blue differ: not white text on black
+    int count      = 0;
+    int not_grey   = 0;  // lit pixels whose red, green and blue differ: not white text on black
     int full_white = 0;
-    int outside = 0;   // lit pixels outside the expected ink, grown by one pixel
+    int outside    = 0;  // lit pixels outside the expected ink, grown by one pixel
     int left = 1920, top = 1080, right = -1, bottom = -1;
 };
 

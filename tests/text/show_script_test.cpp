@@ -15,8 +15,12 @@
 
 namespace {
 
-float next_up(float t) { return std::nextafter(t, std::numeric_limits<float>::infinity()); }
-float next_down(float t) { return std::nextafter(t, 0.0f); }
+float next_up(float t) {
+    return std::nextafter(t, std::numeric_limits<float>::infinity());
+}
+float next_down(float t) {
+    return std::nextafter(t, 0.0f);
+}
 
 template <std::size_t N>
 std::vector<DrawnLine> drawn_at(const std::array<TextCue, N>& cues, float show_time) {
@@ -139,10 +143,9 @@ struct ComeAndGo {
 // The credits come up from the top, one every half second, then the three large lines; they go away in
 // steps of 0.2 s from the radio station line on.
 const ComeAndGo credits_order[] = {
-    {8, 143, 164.2},    {9, 143.5, 163.4},  {10, 144, 163.6},   {11, 144.5, 163.8}, {12, 145, 163.0},
-    {13, 145.5, 163.2}, {14, 146, 163.4},   {15, 146.5, 163.6}, {16, 147, 163.8},   {17, 147.5, 164.0},
-    {18, 148, 164.2},   {19, 148.5, 164.4}, {20, 149, 164.6},   {21, 149.3, 164.8}, {22, 149.5, 165},
-    {23, 165, 170},
+    {8, 143, 164.2},  {9, 143.5, 163.4},  {10, 144, 163.6}, {11, 144.5, 163.8}, {12, 145, 163.0}, {13, 145.5, 163.2},
+    {14, 146, 163.4}, {15, 146.5, 163.6}, {16, 147, 163.8}, {17, 147.5, 164.0}, {18, 148, 164.2}, {19, 148.5, 164.4},
+    {20, 149, 164.6}, {21, 149.3, 164.8}, {22, 149.5, 165}, {23, 165, 170},
 };
 
 TEST(EndCredits, LinesComeUpAndGoAwayOneByOne) {
@@ -167,17 +170,17 @@ const sf::Color title_tint(200, 212, 211, 244);
 const sf::Color title_tint_faint(200, 212, 211, 103);
 
 const Look end_looks[] = {
-    {1, {550, 750}, 41, sf::Color::Red},      {2, {1270, 750}, 41, sf::Color::Red},
-    {3, {450, 130}, 41, sf::Color::White},    {4, {350, 230}, 41, sf::Color::White},
-    {5, {250, 330}, 41, sf::Color::White},    {6, {40, 850}, 41, note_grey},
-    {7, {540, 890}, 41, note_grey},           {8, {60, 20}, 21, credits_tint},
-    {9, {60, 60}, 21, credits_tint},          {10, {60, 100}, 21, credits_tint},
-    {11, {60, 140}, 21, credits_tint},        {12, {60, 180}, 21, credits_tint},
-    {13, {60, 220}, 21, credits_tint},        {14, {60, 260}, 21, credits_tint},
-    {15, {60, 300}, 21, credits_tint},        {16, {60, 780}, 21, credits_tint},
-    {17, {60, 820}, 21, credits_tint},        {18, {60, 900}, 21, credits_tint},
-    {19, {60, 940}, 21, credits_tint},        {20, {680, 400}, 41, title_tint},
-    {21, {600, 470}, 41, title_tint},         {22, {150, 560}, 41, title_tint_faint},
+    {1, {550, 750}, 41, sf::Color::Red},    {2, {1270, 750}, 41, sf::Color::Red},
+    {3, {450, 130}, 41, sf::Color::White},  {4, {350, 230}, 41, sf::Color::White},
+    {5, {250, 330}, 41, sf::Color::White},  {6, {40, 850}, 41, note_grey},
+    {7, {540, 890}, 41, note_grey},         {8, {60, 20}, 21, credits_tint},
+    {9, {60, 60}, 21, credits_tint},        {10, {60, 100}, 21, credits_tint},
+    {11, {60, 140}, 21, credits_tint},      {12, {60, 180}, 21, credits_tint},
+    {13, {60, 220}, 21, credits_tint},      {14, {60, 260}, 21, credits_tint},
+    {15, {60, 300}, 21, credits_tint},      {16, {60, 780}, 21, credits_tint},
+    {17, {60, 820}, 21, credits_tint},      {18, {60, 900}, 21, credits_tint},
+    {19, {60, 940}, 21, credits_tint},      {20, {680, 400}, 41, title_tint},
+    {21, {600, 470}, 41, title_tint},       {22, {150, 560}, 41, title_tint_faint},
     {23, {235, 900}, 41, sf::Color::Green},
 };
 
@@ -207,7 +210,7 @@ TEST(TitleAndBeatWords, EveryLineSitsAtItsAnchorWithItsSizeAndColour) {
         EXPECT_EQ(cue.fill_colour, look.colour) << "cue " << look.cue;
     }
     for (std::size_t i = 2; i < title_and_beat_cues.size(); ++i) {
-        const TextCue& cue = title_and_beat_cues[i];
+        const TextCue& cue     = title_and_beat_cues[i];
         const std::string word = cue.text;
         ASSERT_TRUE(word == "VOVEV" || word == "IGNITION") << "cue " << i + 1 << " is \"" << word << '"';
         const Look& look = word == "VOVEV" ? vovev_look : ignition_look;
@@ -228,7 +231,9 @@ std::vector<std::string> names_in(const std::string& list) {
     return names;
 }
 
-bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+bool starts_with(const std::string& text, const std::string& head) {
+    return text.rfind(head, 0) == 0;
+}
 bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -267,8 +272,12 @@ TEST(ShowScript, EveryLineIsPrintableAscii) {
             EXPECT_TRUE(*c >= 32 && *c <= 126) << '"' << cue.text << "\" has byte " << int(*c);
         }
     };
-    for (const TextCue& cue : title_and_beat_cues) check(cue);
-    for (const TextCue& cue : end_credit_cues) check(cue);
+    for (const TextCue& cue : title_and_beat_cues) {
+        check(cue);
+    }
+    for (const TextCue& cue : end_credit_cues) {
+        check(cue);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "text/text_cue.h"
 
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
+#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <cmath>
 
@@ -44,8 +44,7 @@ const CueCase cue_cases[] = {
     {"on the upper bound", note_cue, 124.0f, true, {"Note", {40, 850}, 41, sf::Color(172, 172, 162, 167)}},
     {"just before", note_cue, std::nextafter(118.0f, 0.0f), false, {}},
     {"just after", note_cue, std::nextafter(124.0f, 200.0f), false, {}},
-    {"float 25.29 lies above the decimal 25.29", flash_cue, 25.29f, true,
-     {"VOVEV", {460, 360}, 241, sf::Color::White}},
+    {"float 25.29 lies above the decimal 25.29", flash_cue, 25.29f, true, {"VOVEV", {460, 360}, 241, sf::Color::White}},
     {"float nearest 26.19 lies past the decimal 26.19", flash_cue, 26.19f, false, {}},
     {"float below 25.29", flash_cue, std::nextafter(25.29f, 0.0f), false, {}},
 };

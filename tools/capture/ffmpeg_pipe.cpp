@@ -22,8 +22,7 @@ pid_t spawn_ffmpeg(const std::vector<std::string>& args, int stdin_fd) {
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDOUT_FILENO);
     std::vector<char*> argv{const_cast<char*>("ffmpeg"), const_cast<char*>("-hide_banner"),
-                            const_cast<char*>("-loglevel"), const_cast<char*>("error"),
-                            const_cast<char*>("-nostdin")};
+                            const_cast<char*>("-loglevel"), const_cast<char*>("error"), const_cast<char*>("-nostdin")};
     if (stdin_fd >= 0) {
         argv.pop_back();  // this ffmpeg reads its input from standard input
     }
@@ -44,7 +43,9 @@ bool exited_cleanly(pid_t pid) {
 
 }  // namespace
 
-bool ffmpeg_available() { return run_ffmpeg({"-version"}); }
+bool ffmpeg_available() {
+    return run_ffmpeg({"-version"});
+}
 
 FfmpegPipe::FfmpegPipe(const std::vector<std::string>& args) {
     signal(SIGPIPE, SIG_IGN);  // a stopped encoder shows up as a failed write instead
@@ -58,7 +59,9 @@ FfmpegPipe::FfmpegPipe(const std::vector<std::string>& args) {
     in_fd_ = fds[1];
 }
 
-FfmpegPipe::~FfmpegPipe() { finish(); }
+FfmpegPipe::~FfmpegPipe() {
+    finish();
+}
 
 bool FfmpegPipe::write(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);

@@ -13,7 +13,7 @@ bool ffmpeg_available();
 class FfmpegPipe {
 public:
     explicit FfmpegPipe(const std::vector<std::string>& args);
-    FfmpegPipe(const FfmpegPipe&) = delete;
+    FfmpegPipe(const FfmpegPipe&)            = delete;
     FfmpegPipe& operator=(const FfmpegPipe&) = delete;
     ~FfmpegPipe();
 

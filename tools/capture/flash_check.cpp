@@ -20,8 +20,8 @@ void print_second(const FlashSecond& s, int most, int shrink) {
         std::snprintf(busiest, sizeof busiest, "%d,%d", s.busiest_x * shrink,
                       static_cast<int>(capture_height) - s.busiest_y * shrink);
     }
-    std::printf("%5ld-%ld s %9d %5d %8.0f%% %14s%s\n", s.second, s.second + 1, s.general, s.red,
-                100 * s.worst_share, busiest, s.fails(most) ? "  over" : "");
+    std::printf("%5ld-%ld s %9d %5d %8.0f%% %14s%s\n", s.second, s.second + 1, s.general, s.red, 100 * s.worst_share,
+                busiest, s.fails(most) ? "  over" : "");
     std::fflush(stdout);
 }
 

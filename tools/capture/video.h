@@ -11,10 +11,10 @@ constexpr unsigned video_sound_rate = 48000;  // samples per second of the video
 struct VideoRequest {
     std::string out;
     int fps     = steady_fps;
-    double from = 0;    // seconds of show time
+    double from = 0;              // seconds of show time
     double to   = show_end_time;  // seconds of show time
-    int crf     = 20;   // H.264 quality: lower is better and larger
-    CaptureSize size;   // of the frames
+    int crf     = 20;             // H.264 quality: lower is better and larger
+    CaptureSize size;             // of the frames
     Flashing flashing = Flashing::full;
 };
 

@@ -25,9 +25,9 @@ namespace {
 constexpr int poses_per_object = 4;
 constexpr unsigned cell_width  = capture_width / poses_per_object;  // pixels: one pose, scaled to a quarter
 constexpr unsigned cell_height = capture_height / poses_per_object;
-constexpr unsigned label_band  = 30;                                // pixels above each cell for its label
-constexpr unsigned label_size  = 18;                                // character size of the labels
-constexpr unsigned label_inset = 8;                                 // pixels from the band's left edge
+constexpr unsigned label_band  = 30;  // pixels above each cell for its label
+constexpr unsigned label_size  = 18;  // character size of the labels
+constexpr unsigned label_inset = 8;   // pixels from the band's left edge
 
 // Three angles in degrees, turned as a scene turns its model: about x, then y, then z. The models are built
 // with +y up and the screen's y grows downwards, so x = 180 shows a model upright and unmirrored.
@@ -93,8 +93,8 @@ void draw_sheet(sf::RenderTexture& sheet, sf::RenderTexture& frame, ShowResource
             const float x = static_cast<float>(c * cell_width);
             const float y = static_cast<float>(r * (label_band + cell_height));
             sf::Sprite cell(frame.getTexture());
-            cell.setScale({static_cast<float>(cell_width) / capture_width,
-                           static_cast<float>(cell_height) / capture_height});
+            cell.setScale(
+                {static_cast<float>(cell_width) / capture_width, static_cast<float>(cell_height) / capture_height});
             cell.setPosition({x, y + label_band});
             sheet.draw(cell);
             label.setString(label_text(row, pose));

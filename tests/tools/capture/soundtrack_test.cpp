@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -23,11 +23,11 @@ TEST(Soundtrack, RadioCallStartsOnTheSampleOfItsFrameAndTheSumIsLimited) {
     const Pcm mixed = mix_soundtrack(music, cq, 0.010, 0, 100);
     ASSERT_EQ(mixed.channels, 2u);
     ASSERT_EQ(mixed.frames(), 100);
-    EXPECT_EQ(mixed.samples[2 * 9], 20000);     // the frame before the call
-    EXPECT_EQ(mixed.samples[2 * 10], 32767);    // the call's first frame, limited
+    EXPECT_EQ(mixed.samples[2 * 9], 20000);       // the frame before the call
+    EXPECT_EQ(mixed.samples[2 * 10], 32767);      // the call's first frame, limited
     EXPECT_EQ(mixed.samples[2 * 10 + 1], 32767);  // a mono call feeds both channels
     EXPECT_EQ(mixed.samples[2 * 14], 32767);
-    EXPECT_EQ(mixed.samples[2 * 15], 20000);    // the call has ended
+    EXPECT_EQ(mixed.samples[2 * 15], 20000);  // the call has ended
 }
 
 TEST(Soundtrack, SpanStartsLaterInTheMusicAndRunsOnInSilencePastItsEnd) {
@@ -46,8 +46,8 @@ TEST(Soundtrack, CallAtAnotherRateIsResampled) {
     Pcm cq          = constant(500, 1, 3, 0);
     cq.samples      = {0, 100, 200};
     const Pcm mixed = mix_soundtrack(music, cq, 0.002, 0, 10);
-    const std::vector<std::int16_t> left{mixed.samples[4], mixed.samples[6], mixed.samples[8], mixed.samples[10],
-                                      mixed.samples[12], mixed.samples[14]};
+    const std::vector<std::int16_t> left{mixed.samples[4],  mixed.samples[6],  mixed.samples[8],
+                                         mixed.samples[10], mixed.samples[12], mixed.samples[14]};
     const std::vector<std::int16_t> expected{0, 50, 100, 150, 200, 100};
     EXPECT_EQ(left, expected);
 }

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <SFML/Graphics/Image.hpp>
 #include <signal.h>
 #include <unistd.h>
+#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,10 +118,10 @@ void check_call_and_credits_start(const ScratchShow& show) {
 
     // The track as it is, at 48 kHz; the call, at 44.1 kHz in the show's files, resampled to match.
     ASSERT_EQ(ffmpeg(show, {"-i", "end.mp4", "-map", "0:a", "sound.wav"}).exit_status, 0);
-    ASSERT_EQ(ffmpeg(show, {"-i", repository_assets() + "/CQ.wav", "-af", "aresample=resampler=soxr:osr=48000",
-                            "call.wav"})
-                  .exit_status,
-              0);
+    ASSERT_EQ(
+        ffmpeg(show, {"-i", repository_assets() + "/CQ.wav", "-af", "aresample=resampler=soxr:osr=48000", "call.wav"})
+            .exit_status,
+        0);
     // Read as files, not into sound buffers: SFML 2.6 makes a buffer through OpenAL, which wants a sound device.
     Pcm track, call;
     ASSERT_TRUE(read_pcm(show.dir() + "/sound.wav", track));
@@ -151,9 +151,9 @@ void check_sound_track(const ScratchShow& show, double from, double to) {
     const synth::LoudnessReading track = synth::read_loudness(decoded, 2, 48000);
 
     // The same span of the show, as the live show sums it.
-    const FrameSpan span             = plan_frames(from, to, steady_fps);
-    const synth::LoudnessReading mix = read_pcm_loudness(
-        show_mix(frame_seconds(span.first), frame_seconds(span.last + 1)));
+    const FrameSpan span = plan_frames(from, to, steady_fps);
+    const synth::LoudnessReading mix =
+        read_pcm_loudness(show_mix(frame_seconds(span.first), frame_seconds(span.last + 1)));
     ASSERT_TRUE(track.integrated && mix.integrated);
     std::printf("%.0f-%.0f s: mix %.2f LUFS, true peak %.2f dBTP; video's sound track %.2f LUFS, true peak %.2f dBTP\n",
                 from, to, *mix.integrated, synth::gain_to_db(mix.true_peak), *track.integrated,
@@ -331,9 +331,9 @@ TEST(VideoCapture, AStopSignalEndsTheVideoWithTheFramesRenderedSoFar) {
         const ProgramResult result = program.wait(120);
         EXPECT_EQ(result.exit_status, 128 + stop) << result.err;
         EXPECT_NE(result.err.find("(interrupted)"), std::string::npos) << result.err;
-        const ProgramResult probe = run_program({"/usr/bin/ffprobe", "-v", "error", "-show_entries", "format=duration",
-                                                 "-of", "csv=p=0", "cut.mp4"},
-                                                show.dir(), 60);
+        const ProgramResult probe = run_program(
+            {"/usr/bin/ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", "cut.mp4"},
+            show.dir(), 60);
         ASSERT_EQ(probe.exit_status, 0) << probe.err;
         const double seconds = std::stod(probe.out);
         EXPECT_GT(seconds, 0.1);

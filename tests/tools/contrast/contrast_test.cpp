@@ -107,7 +107,7 @@ std::optional<std::string> read_request(const std::vector<std::string>& args, Sw
 }
 
 TEST(Contrast, TheToolReadsASpanOfShowTimeOrNamesWhatIsWrong) {
-    const std::string help = " (see ignite-contrast --help)\n";
+    const std::string help    = " (see ignite-contrast --help)\n";
     const RequestCase cases[] = {
         {{"--from", "143", "--to", "165"}, nullptr},
         {{"--to", "124", "--from=118", "--every", "6", "--under", "pictures"}, nullptr},

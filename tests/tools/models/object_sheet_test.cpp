@@ -1,7 +1,7 @@
 // The objects' contact sheet: every object drawn at every pose, whole, inside its own cell and under a label;
 // and one clear line when a model or the output file lets it down.
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Image.hpp>
 
 #include <filesystem>
 #include <string>
@@ -17,7 +17,7 @@ constexpr unsigned columns      = 4;    // poses per object
 constexpr unsigned rows         = 10;   // objects
 constexpr unsigned cell_width   = 480;  // pixels
 constexpr unsigned cell_height  = 270;
-constexpr unsigned label_band   = 30;   // pixels above each cell
+constexpr unsigned label_band   = 30;  // pixels above each cell
 constexpr unsigned sheet_width  = columns * cell_width;
 constexpr unsigned sheet_height = rows * (label_band + cell_height);
 constexpr int lit_level         = 150;  // sum of the three channels above which a pixel counts as drawn
@@ -34,8 +34,7 @@ bool lit(const sf::Image& image, unsigned x, unsigned y) {
 }
 
 // Drawn pixels in a box; with `ring`, only those within `ring` pixels of the box's edge.
-int lit_pixels(const sf::Image& image, unsigned x0, unsigned y0, unsigned width, unsigned height,
-               unsigned ring = 0) {
+int lit_pixels(const sf::Image& image, unsigned x0, unsigned y0, unsigned width, unsigned height, unsigned ring = 0) {
     int count = 0;
     for (unsigned y = y0; y < y0 + height; ++y) {
         for (unsigned x = x0; x < x0 + width; ++x) {
@@ -46,8 +45,12 @@ int lit_pixels(const sf::Image& image, unsigned x0, unsigned y0, unsigned width,
     return count;
 }
 
-unsigned cell_x(unsigned column) { return column * cell_width; }
-unsigned cell_y(unsigned row) { return row * (label_band + cell_height) + label_band; }
+unsigned cell_x(unsigned column) {
+    return column * cell_width;
+}
+unsigned cell_y(unsigned row) {
+    return row * (label_band + cell_height) + label_band;
+}
 
 // Whether two cells differ in more than `enough` pixels.
 bool cells_differ(const sf::Image& image, unsigned row_a, unsigned column_a, unsigned row_b, unsigned column_b,
@@ -70,7 +73,7 @@ bool cells_differ(const sf::Image& image, unsigned row_a, unsigned column_a, uns
 class ObjectSheet : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        show   = new ScratchShow;
+        show = new ScratchShow;
         // A named list: g++ 16 takes the temporary's release for a free of memory it does not own.
         const std::vector<std::string> args{"--out", "sheet.png"};
         result = object_sheet(*show, args);
@@ -122,7 +125,7 @@ TEST_F(ObjectSheet, NoTwoCellsAreAlike) {
 
 struct FailureCase {
     const char* name;
-    const char* asset;    // replaced in the scratch show's filez/ by `content`, or removed when that is null
+    const char* asset;  // replaced in the scratch show's filez/ by `content`, or removed when that is null
     const char* content;
     std::vector<std::string> args;
     int status;
@@ -131,18 +134,48 @@ struct FailureCase {
 };
 
 const FailureCase failure_cases[] = {
-    {"model missing", "glenz.obj", nullptr, {"--out", "sheet.png"}, 1, "",
+    {"model missing",
+     "glenz.obj",
+     nullptr,
+     {"--out", "sheet.png"},
+     1,
+     "",
      "object-sheet: filez/glenz has no faces to draw\n"},
-    {"model rejected by the reader", "end_object3.obj", "v 1 2\n", {"--out", "sheet.png"}, 1,
-     "filez/end_object3.obj:1: \"v\" needs 3 numbers\n", "object-sheet: filez/end_object3 has no faces to draw\n"},
+    {"model rejected by the reader",
+     "end_object3.obj",
+     "v 1 2\n",
+     {"--out", "sheet.png"},
+     1,
+     "filez/end_object3.obj:1: \"v\" needs 3 numbers\n",
+     "object-sheet: filez/end_object3 has no faces to draw\n"},
     {"no output named", nullptr, nullptr, {}, 2, "", "object-sheet: --out is required (see object-sheet --help)\n"},
-    {"a word too many", nullptr, nullptr, {"--out", "sheet.png", "again"}, 2, "",
+    {"a word too many",
+     nullptr,
+     nullptr,
+     {"--out", "sheet.png", "again"},
+     2,
+     "",
      "object-sheet: unexpected \"again\" (see object-sheet --help)\n"},
-    {"output named twice, the last counts", nullptr, nullptr, {"--out", "sheet.png", "--out=nowhere/sheet.png"}, 1,
-     "", "object-sheet: cannot write nowhere/sheet.png\n"},
-    {"its version asked", nullptr, nullptr, {"--out", "sheet.png", "--version"}, 0, "object-sheet " IGNITE_VERSION "\n",
+    {"output named twice, the last counts",
+     nullptr,
+     nullptr,
+     {"--out", "sheet.png", "--out=nowhere/sheet.png"},
+     1,
+     "",
+     "object-sheet: cannot write nowhere/sheet.png\n"},
+    {"its version asked",
+     nullptr,
+     nullptr,
+     {"--out", "sheet.png", "--version"},
+     0,
+     "object-sheet " IGNITE_VERSION "\n",
      ""},
-    {"output folder missing", nullptr, nullptr, {"--out", "nowhere/sheet.png"}, 1, "",
+    {"output folder missing",
+     nullptr,
+     nullptr,
+     {"--out", "nowhere/sheet.png"},
+     1,
+     "",
      "object-sheet: cannot write nowhere/sheet.png\n"},
 };
 

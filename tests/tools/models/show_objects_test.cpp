@@ -3,8 +3,8 @@
 // scenes turn it.
 #include "show_objects.h"
 
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
 #include <map>
@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int drawn_face_budget  = 600;       // faces of one object after bob faces are split
-constexpr int vertex_list_limit  = 1999;      // the reader's shared vertex list
-constexpr int material_row_limit = 129;       // the reader's material rows
-constexpr float bob_radius       = 30.0f;     // pixels, a plain bob's circle at any depth
+constexpr int drawn_face_budget  = 600;               // faces of one object after bob faces are split
+constexpr int vertex_list_limit  = 1999;              // the reader's shared vertex list
+constexpr int material_row_limit = 129;               // the reader's material rows
+constexpr float bob_radius       = 30.0f;             // pixels, a plain bob's circle at any depth
 constexpr double frame_step      = 1.0 / steady_fps;  // seconds between the frames a scene is checked at
 
 // How far, in pixels from the screen centre, anything drawn reaches on each side; y downwards.
@@ -271,9 +271,9 @@ TEST_F(ShowObjects, EveryObjectStaysOnTheScreenThroughItsScenes) {
         Model& model = store->*scene.model;
         Reach reach;
         for (double t = scene.window.from; t <= scene.window.to; t += frame_step) {
-            const float show_time   = static_cast<float>(t);
-            const Rotation rotation = prepare_rotation(scene.angle_x.at(show_time), scene.angle_y.at(show_time),
-                                                       scene.angle_z.at(show_time));
+            const float show_time = static_cast<float>(t);
+            const Rotation rotation =
+                prepare_rotation(scene.angle_x.at(show_time), scene.angle_y.at(show_time), scene.angle_z.at(show_time));
             transform_vertices(rotation, model.vertices, store->rotated_points, store->projected_points);
             face_centroids(model.faces, store->rotated_points, store->centroids);
             add_frame(reach, boxes, model, store->projected_points, store->centroids);

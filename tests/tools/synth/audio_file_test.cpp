@@ -11,12 +11,12 @@ namespace {
 
 TEST(Wav, KeepsSamplesToSixteenBitsAndClipsOverload) {
     const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.7f, -3.0f, 1.0f / 32767};
-    std::vector<float>       back;
-    int                      rate = 0;
+    std::vector<float> back;
+    int rate = 0;
     ASSERT_EQ(decode_wav(encode_wav(samples, 22050), back, rate), "");
     EXPECT_EQ(rate, 22050);
-    const std::vector<float> expected = {0.0f, 16384.0f / 32767, -16384.0f / 32767, 1.0f, -1.0f, 1.0f, -1.0f,
-                                         1.0f / 32767};
+    const std::vector<float> expected = {0.0f,  16384.0f / 32767, -16384.0f / 32767, 1.0f, -1.0f, 1.0f,
+                                         -1.0f, 1.0f / 32767};
     ASSERT_EQ(back.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_FLOAT_EQ(back[i], expected[i]) << i;
@@ -25,13 +25,13 @@ TEST(Wav, KeepsSamplesToSixteenBitsAndClipsOverload) {
 
 TEST(Wav, RejectsBrokenFilesWithAReason) {
     const std::string good = encode_wav({0.1f, 0.2f}, 44100);
-    std::string       eight_bit = good;
-    eight_bit[34]               = 8;
-    std::string stereo_24       = good;
-    stereo_24[22]               = 2;
-    stereo_24[34]               = 24;
-    std::string compressed      = good;
-    compressed[20]              = 3;  // IEEE float format code
+    std::string eight_bit  = good;
+    eight_bit[34]          = 8;
+    std::string stereo_24  = good;
+    stereo_24[22]          = 2;
+    stereo_24[34]          = 24;
+    std::string compressed = good;
+    compressed[20]         = 3;  // IEEE float format code
     struct Case {
         const char* name;
         std::string bytes;
@@ -48,7 +48,7 @@ TEST(Wav, RejectsBrokenFilesWithAReason) {
     };
     for (const Case& c : cases) {
         std::vector<float> samples;
-        int                rate = 0;
+        int rate = 0;
         EXPECT_EQ(decode_wav(c.bytes, samples, rate), c.error) << c.name;
     }
 }
@@ -65,12 +65,12 @@ TEST(Vorbis, EncodesTheSameBytesAndDecodesTheSameLength) {
     EXPECT_TRUE(first == second);
     EXPECT_EQ(first.compare(0, 4, "OggS"), 0);
 
-    char folder_pattern[] = "/tmp/ignite-vorbis-XXXXXX";
+    char folder_pattern[]    = "/tmp/ignite-vorbis-XXXXXX";
     const std::string folder = mkdtemp(folder_pattern);
     const std::string path   = folder + "/t.ogg";
     ASSERT_EQ(write_file(path, first), "");
     Stereo back;
-    int    rate = 0;
+    int rate = 0;
     EXPECT_EQ(decode_vorbis(path, back, rate), "");
     EXPECT_EQ(rate, 44100);
     EXPECT_EQ(back.frames(), audio.frames());
@@ -83,7 +83,8 @@ TEST(Vorbis, EncodesTheSameBytesAndDecodesTheSameLength) {
 
     ASSERT_EQ(write_file(path, "OggS but not really"), "");
     EXPECT_EQ(decode_vorbis(path, back, rate), path + ": not a readable Ogg Vorbis file");
-    EXPECT_EQ(decode_vorbis(folder + "/missing.ogg", back, rate), folder + "/missing.ogg: not a readable Ogg Vorbis file");
+    EXPECT_EQ(decode_vorbis(folder + "/missing.ogg", back, rate),
+              folder + "/missing.ogg: not a readable Ogg Vorbis file");
     std::filesystem::remove_all(folder);
 }
 
