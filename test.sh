@@ -3,8 +3,8 @@
 # with silent sound. Exits non-zero on any failure.
 #   ./test.sh           builds what the tests need and runs every test
 #   ./test.sh quick     builds only the unit tests' programs, then runs the fast unit tests (ctest label "quick")
-#   ./test.sh --all     every test, with the benchmarks built too, then clang-tidy's checks and the sanitizer
-#                       build's checks (what CI runs)
+#   ./test.sh --all     every test, with the benchmarks built too, then the layout check (clang-format), clang-tidy's
+#                       checks and the sanitizer build's checks (what CI runs)
 # Anything after the mode goes to ctest, e.g. ./test.sh -R Timeline or ./test.sh quick -j1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +34,7 @@ selection=()
 export ALSOFT_DRIVERS=null
 scripts/virtual-display.sh ctest --test-dir build-test --output-on-failure -j "$(nproc)" "${selection[@]}" "$@"
 if [[ $mode == all ]]; then
+    scripts/format-check.sh
     scripts/tidy.sh build-test
     scripts/sanitize.sh
 fi
