@@ -42,6 +42,7 @@
 
 #include "command_line/command_line.h"
 #include "common/sfml_compat.h"
+#include "offscreen/offscreen.h"
 #include "show/huge_heap_pages.h"
 #include "show/renderer_threads.h"
 #include "show/renderer_warm_up.h"
@@ -147,19 +148,18 @@ void own_work_pass(std::vector<FrameCost>& costs, bool first_run) {
     }
 }
 
-// The frames as drawn into `target`, which `present` shows: a render texture, or a window as the live show draws;
-// `copy` is the target's, as its owner sets it. Returns the GL renderer that drew them, as its driver names it.
-std::string drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, PictureCopy copy,
+// The frames of `show` as drawn into `target`, which `present` shows: a render texture, or a window as the live
+// show draws; the show's picture copy is the target's. Returns the GL renderer that drew them, as its driver names
+// it.
+std::string drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, LoadedShow& show,
                        const std::function<void()>& present) {
-    std::unique_ptr<LoadedShow> show = load();
-    show->assets->picture_copy       = copy;
-    const auto finish                = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
+    const auto finish = reinterpret_cast<GlFinish>(sf::Context::getFunction("glFinish"));
     static_cast<void>(target.setActive(true));
     const auto get_string = reinterpret_cast<GlGetString>(sf::Context::getFunction("glGetString"));
     std::string renderer  = reinterpret_cast<const char*>(get_string(gl_renderer));
     std::printf("Renderer: %s.\n\n", renderer.c_str());
     // As every program that draws the show warms the renderer up while loading, before its first frame.
-    warm_up_renderer(target, *show->assets);
+    warm_up_renderer(target, *show.assets);
     for (FrameCost& cost : costs) {
         ShowState state         = state_before(cost.frame);
         const float show_time   = planned_show_time(cost.frame, fps);
@@ -172,7 +172,7 @@ std::string drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, 
         double mark               = wall_ms();
         cost.wall[clear_and_show] = mark - frame_from;
         for (int b = 0; b < block_count; ++b) {
-            timeline_blocks[b].run(target, *show->assets, state, show_time);
+            timeline_blocks[b].run(target, *show.assets, state, show_time);
             static_cast<void>(target.setActive(true));
             finish();
             const double now = wall_ms();
@@ -188,7 +188,6 @@ std::string drawn_pass(std::vector<FrameCost>& costs, sf::RenderTarget& target, 
         cost.main_thread_cpu = thread_cpu_ms() - main_from;
         cost.raster_cpu      = process_cpu_ms() - all_from - cost.main_thread_cpu;
     }
-    static_cast<void>(show.release());
     return renderer;
 }
 
@@ -417,14 +416,19 @@ int main(int argc, char** argv) {
         sf::RenderWindow window;
         open_window(window, video_mode({1920, 1080}), "show_frames_bench", WindowStyle::bare, sf::ContextSettings());
         window.setVerticalSyncEnabled(false);
-        renderer = drawn_pass(costs, window, PictureCopy::never, [&] { window.display(); });
+        // The show's resources stay for the process, here and below: its GL objects go with the contexts at exit.
+        LoadedShow& show          = *load().release();
+        show.assets->picture_copy = PictureCopy::never;  // as the live show's window draws
+        renderer                  = drawn_pass(costs, window, show, [&] { window.display(); });
     } else {
+        // The capture tool's own target, which lets the show copy its opaque pictures.
+        LoadedShow& show = *load().release();
         sf::RenderTexture texture;
-        if (!resize(texture, {1920, 1080})) {
-            std::cerr << "show_frames_bench: cannot create a 1920x1080 render texture" << std::endl;
+        if (!make_capture_target(texture, show.resources, CaptureSize{}, "show_frames_bench")) {
             return 1;
         }
-        renderer = drawn_pass(costs, texture, PictureCopy::allowed, [&] { texture.display(); });
+        show.assets->picture_copy = show.resources.picture_copy;
+        renderer                  = drawn_pass(costs, texture, show, [&] { texture.display(); });
     }
     Json figures           = summary(costs, every);
     figures["renderer"]    = renderer;
