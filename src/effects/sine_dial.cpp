@@ -1,5 +1,6 @@
 #include "effects/sine_dial.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -70,7 +71,7 @@ void draw_dial_calls(sf::RenderTarget& target, sf::Sprite& sprite_spectrum, sf::
         const bool softened = flashing == Flashing::reduced && call.softened_light < 1.0f;
         const sf::Color own = sprite_spectrum.getColor();
         if (softened) {
-            const auto level = static_cast<std::uint8_t>(call.softened_light * 255.0f + 0.5f);
+            const auto level = static_cast<std::uint8_t>(std::lround(call.softened_light * 255.0f));
             sprite_spectrum.setColor(sf::Color(level, level, level, own.a));
         }
         draw_sine_dial(target, sprite_spectrum, texture_spectrum, dial_text, dial_width, dial_height, spin_angle,
