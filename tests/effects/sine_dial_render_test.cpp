@@ -4,6 +4,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/sfml_compat.h"
@@ -171,6 +173,29 @@ TEST(SineDialRender, BlockDrawsTheCallWhoseWindowHoldsTheTime) {
         const sf::Image seen     = offscreen.render(
                 black, [&](sf::RenderTarget& t) { draw_dial_calls(t, sprite, picture, labels, angle, c.show_time); });
         EXPECT_TRUE(same_pixels(seen, expected)) << c.name;
+    }
+}
+
+// With fewer flashes the first three calls draw their copies at half their light (green 128 of 255) and the fourth as
+// made; the sprite keeps its own colour after each.
+TEST(SineDialRender, FewerFlashesDrawsTheFirstThreeCallsAtHalfLight) {
+    const struct {
+        float show_time;
+        int green_level;
+    } cases[] = {{4.0f, 128}, {7.0f, 128}, {8.5f, 128}, {16.0f, 255}};
+    OffscreenTarget offscreen;
+    sf::Texture& picture = const_cast<sf::Texture&>(flat_dial_picture());
+    sf::Sprite sprite(picture);
+    const sf::Font no_glyphs;
+    sf::Text labels = make_text(no_glyphs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.show_time) + " s");
+        const sf::Image seen = offscreen.render(black, [&](sf::RenderTarget& t) {
+            draw_dial_calls(t, sprite, picture, labels, 33, c.show_time, Flashing::reduced);
+        });
+        EXPECT_EQ(pixel_at(seen, 960, 540),
+                  sf::Color(0, static_cast<std::uint8_t>(c.green_level), 0));  // the centre copy
+        EXPECT_EQ(sprite.getColor(), sf::Color::White);
     }
 }
 
