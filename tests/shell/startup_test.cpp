@@ -128,7 +128,9 @@ TEST(StartUp, EachBrokenAssetEndsWithItsLineItsPauseAndItsStatusHavingOpenedNoLa
 }
 
 // With nowhere to appear, the show says so in one line and ends at once, before SFML is asked for a window
-// (which would abort the process).
+// (which would abort the process). The display no server holds is :999, past every number the tests' servers take
+// (xvfb-run from 99, the virtual screens 70 to 269, the real display 300 to 499): a number among them was once the
+// virtual screen's without GLX started just above.
 TEST(StartUp, NoUsableDisplaySaysSoInOneLineWithStatus1) {
     VirtualScreen no_opengl(640, 480, {"-extension", "GLX"});
     const struct {
@@ -136,7 +138,7 @@ TEST(StartUp, NoUsableDisplaySaysSoInOneLineWithStatus1) {
         std::string line;
     } cases[] = {
         {"DISPLAY=", "NO DISPLAY: DISPLAY is not set\n"},
-        {"DISPLAY=:250", "NO DISPLAY: cannot open display :250\n"},
+        {"DISPLAY=:999", "NO DISPLAY: cannot open display :999\n"},
         {no_opengl.environment(), "NO DISPLAY: display " + no_opengl.display() + " has no OpenGL (GLX)\n"},
     };
     ScratchShow show;
